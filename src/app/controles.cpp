@@ -1,0 +1,94 @@
+#include "app/controles.h"
+
+#include <QAbstractButton>
+#include <QPalette>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace ibead {
+
+int tw(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+QRect tw(int gauche, int haut, int largeur, int hauteur) {
+    return QRect(tw(gauche), tw(haut), tw(largeur), tw(hauteur));
+}
+
+QColor couleur_bgr(unsigned valeur) {
+    return QColor(static_cast<int>(valeur & 0xFF), static_cast<int>((valeur >> 8) & 0xFF),
+                  static_cast<int>((valeur >> 16) & 0xFF));
+}
+
+void fond(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
+    groupe_.setExclusive(true);
+    connect(&groupe_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (regle_)
+            regle_(id);
+    });
+}
+
+QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const QString& legende,
+                                     const QRect& geometrie) {
+    const int k = nombre();
+    auto* b = new QRadioButton(legende, parent);
+    b->setObjectName(nom + QLatin1Char('_') + QString::number(k));
+    b->setGeometry(geometrie);
+    groupe_.addButton(b, k);
+    boutons_.push_back(b);
+    return b;
+}
+
+void GroupeOptions::selectionner(int k) {
+    bouton(k)->setChecked(true);
+    if (regle_)
+        regle_(k);
+}
+
+int GroupeOptions::selection() const { return groupe_.checkedId(); }
+
+BarreVerticale::BarreVerticale(int minimum, int maximum, int valeur, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent) {
+    setRange(minimum, maximum);
+    setValue(valeur);
+    setSingleStep(1);
+    setPageStep(1);
+    setTracking(false);
+    setInvertedAppearance(true);
+    // Inverted appearance moves the thumb but not the actions: turn them round where they
+    // are triggered, before the new position propagates.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            setSliderPosition(value() - singleStep());
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            setSliderPosition(value() + singleStep());
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            setSliderPosition(value() - pageStep());
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            setSliderPosition(value() + pageStep());
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void BarreVerticale::wheelEvent(QWheelEvent* e) {
+    // The wheel bypasses actionTriggered: send it on with its delta turned round.
+    QWheelEvent inverse(e->position(), e->globalPosition(), -e->pixelDelta(), -e->angleDelta(),
+                        e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source());
+    QScrollBar::wheelEvent(&inverse);
+    e->setAccepted(inverse.isAccepted());
+}
+
+} // namespace ibead

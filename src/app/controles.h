@@ -1,0 +1,68 @@
+#pragma once
+// Small pieces shared by every page: geometry in twips, colours, option groups whose rule
+// runs on every selection, sliders whose top end is the maximum, the status line.
+
+#include <QButtonGroup>
+#include <QColor>
+#include <QRadioButton>
+#include <QRect>
+#include <QScrollBar>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace ibead {
+
+// 15 twips per logical pixel, rounded to the nearest pixel.
+int tw(int twips);
+QRect tw(int gauche, int haut, int largeur, int hauteur);
+
+// A colour written 00BBGGRR (the low byte is red).
+QColor couleur_bgr(unsigned valeur);
+// Gives a widget its own background colour (frames, labels, option buttons).
+void fond(QWidget* w, const QColor& c);
+
+// Posts a text on the status line.
+using Statut = std::function<void(const QString&)>;
+
+inline const QString texte_non_enregistre =
+    QStringLiteral("attention votre modification n'est pas enregistée dans l'ibead");
+
+// A group of option buttons told apart by index. Its rule runs on every selection, a
+// user's click or a call to selectionner(), also when the button was already selected.
+class GroupeOptions : public QObject {
+    Q_OBJECT
+public:
+    explicit GroupeOptions(QObject* parent = nullptr);
+
+    // Adds the next button (index = count so far); names it `nom`_`index`.
+    QRadioButton* ajouter(QWidget* parent, const QString& nom, const QString& legende,
+                          const QRect& geometrie);
+    void definir_regle(std::function<void(int)> regle) { regle_ = std::move(regle); }
+
+    // Checks button k, then runs the rule.
+    void selectionner(int k);
+    // Index of the checked button, -1 when none is.
+    int selection() const;
+    int nombre() const { return static_cast<int>(boutons_.size()); }
+    QRadioButton* bouton(int k) const { return boutons_.at(static_cast<std::size_t>(k)); }
+
+private:
+    QButtonGroup groupe_;
+    std::vector<QRadioButton*> boutons_;
+    std::function<void(int)> regle_;
+};
+
+// A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
+// no tracking while the thumb is dragged; valueChanged carries the rule.
+class BarreVerticale : public QScrollBar {
+    Q_OBJECT
+public:
+    BarreVerticale(int minimum, int maximum, int valeur, QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+};
+
+} // namespace ibead

@@ -1,0 +1,34 @@
+#pragma once
+// Every message box of the program goes through here, so tests answer them without a
+// box on screen.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace ibead {
+
+class Messages {
+public:
+    // Modal, one OK button, no icon, the window caption as title, plain text.
+    static void afficher(QWidget* parent, const QString& texte);
+
+    // Tests: every message goes to `repondeur` instead of a box (nullptr restores boxes).
+    using Repondeur = std::function<void(const QString& texte)>;
+    static void remplacer(Repondeur repondeur);
+};
+
+// Test helper: records the messages shown while it lives.
+class MessagesEnregistres {
+public:
+    MessagesEnregistres();
+    ~MessagesEnregistres();
+    MessagesEnregistres(const MessagesEnregistres&) = delete;
+    MessagesEnregistres& operator=(const MessagesEnregistres&) = delete;
+    QStringList textes;
+};
+
+} // namespace ibead

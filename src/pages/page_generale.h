@@ -1,0 +1,27 @@
+#pragma once
+// The general page: its two frames lie directly on the window (no page frame).
+
+#include "app/controles.h"
+#include "settings/tampon.h"
+
+#include <QObject>
+
+class QGroupBox;
+class QLabel;
+
+namespace ibead {
+
+class PageGenerale : public QObject {
+    Q_OBJECT
+public:
+    // Creates Frame8 ("Contraste") and Frame13 ("A<>B-Rec") on the window, visible.
+    PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut);
+
+    QGroupBox* Frame8() const;
+    QGroupBox* Frame13() const;
+    BarreVerticale* VScroll2() const; // contraste
+    QLabel* Label1() const;
+    GroupeOptions& Option11(); // touche_ab
+};
+
+} // namespace ibead

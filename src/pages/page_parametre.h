@@ -1,0 +1,25 @@
+#pragma once
+// The parameters page: six option groups, one byte each.
+
+#include "app/controles.h"
+#include "settings/tampon.h"
+
+#include <QGroupBox>
+
+namespace ibead {
+
+class PageParametre : public QGroupBox {
+    Q_OBJECT
+public:
+    // The frame `parametre`, placed in the window's page area, hidden.
+    PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut);
+
+    GroupeOptions& Option3(); // mode_repetition
+    GroupeOptions& Option4(); // qualite_enreg
+    GroupeOptions& Option5(); // vitesse_defil
+    GroupeOptions& Option6(); // extinction_auto
+    GroupeOptions& Option7(); // retroeclairage
+    GroupeOptions& Option8(); // mode_usb
+};
+
+} // namespace ibead

@@ -1,0 +1,27 @@
+#pragma once
+// The 3D sound page: headphone type, focus, true bass and 3D levels.
+
+#include "app/controles.h"
+#include "settings/tampon.h"
+
+#include <QGroupBox>
+
+class QLabel;
+
+namespace ibead {
+
+class PageSrs : public QGroupBox {
+    Q_OBJECT
+public:
+    // The frame `srs`, placed in the window's page area, hidden.
+    PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut);
+
+    GroupeOptions& Option9();  // ecouteurs
+    GroupeOptions& Option10(); // focus
+    BarreVerticale* VScroll3() const; // true_bass
+    BarreVerticale* VScroll4() const; // son_3d
+    QLabel* Label15() const;
+    QLabel* Label17() const;
+};
+
+} // namespace ibead

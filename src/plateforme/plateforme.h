@@ -1,0 +1,57 @@
+#pragma once
+// The outside world as the program sees it: drives, folders, file names, sizes,
+// attributes. Paths are UTF-8 text.
+
+#include "settings/resultat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ibead {
+
+struct Attributs {
+    bool cache = false;
+    bool systeme = false;
+    bool lecture_seule = false;
+    bool operator==(const Attributs&) const = default;
+};
+
+class Plateforme {
+public:
+    virtual ~Plateforme() = default;
+
+    // Drive roots in the platform's order: "C:\" ... on Windows, mount points on Linux.
+    virtual std::vector<std::string> lecteurs() = 0;
+
+    // The folder a drive shows when selected (its current folder), written as a folder
+    // list writes it: a root ends with the separator, any other folder has none.
+    // Fails when the drive cannot be opened (no medium, not ready).
+    virtual Resultat<std::string> dossier_courant(const std::string& lecteur) = 0;
+
+    // Whether a folder, ending with the separator, is a drive root.
+    virtual bool est_racine(const std::string& dossier) = 0;
+
+    // Names, as they stand on disk, of the files in `dossier` whose name equals `nom`
+    // compared case-insensitively; hidden and system files included.
+    virtual Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                                      const std::string& nom) = 0;
+
+    virtual Resultat<std::uint64_t> taille(const std::string& chemin) = 0;
+
+    // Sets exactly these attributes (what the filesystem can hold of them).
+    virtual Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) = 0;
+    virtual Resultat<Attributs> lire_attributs(const std::string& chemin) = 0;
+
+    // The folder of the executable, ending with the separator.
+    virtual std::string dossier_programme() = 0;
+
+    // '\\' on Windows, '/' on Linux: what stands for the backslash of drive roots.
+    virtual char separateur() const = 0;
+};
+
+// The real platform of the machine the program runs on.
+std::unique_ptr<Plateforme> plateforme_systeme();
+
+} // namespace ibead

@@ -1,0 +1,58 @@
+#pragma once
+// Failures travel as values carrying the system's reason; nothing here throws.
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace ibead {
+
+// The step of an operation on the outside world that failed.
+enum class Etape { ouverture, lecture, ecriture, vidage, fermeture, attributs, taille, listage, dossier };
+
+struct Echec {
+    Etape etape = Etape::ouverture;
+    // generic_category for the common cases (missing file, access refused, read-only
+    // filesystem, disk full, I/O error), system_category for the rest.
+    std::error_code code;
+};
+
+template <class T> class [[nodiscard]] Resultat {
+public:
+    Resultat(T valeur) : valeur_(std::move(valeur)) {}
+    Resultat(Echec echec) : echec_(std::move(echec)) {}
+
+    bool ok() const { return valeur_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T& valeur() const& { return *valeur_; }
+    T& valeur() & { return *valeur_; }
+    T&& valeur() && { return std::move(*valeur_); }
+    const T* operator->() const { return &*valeur_; }
+    const T& operator*() const { return *valeur_; }
+    const Echec& echec() const { return echec_; }
+
+private:
+    std::optional<T> valeur_;
+    Echec echec_{};
+};
+
+template <> class [[nodiscard]] Resultat<void> {
+public:
+    Resultat() = default;
+    Resultat(Echec echec) : reussi_(false), echec_(std::move(echec)) {}
+
+    bool ok() const { return reussi_; }
+    explicit operator bool() const { return ok(); }
+    const Echec& echec() const { return echec_; }
+
+private:
+    bool reussi_ = true;
+    Echec echec_{};
+};
+
+inline Echec echec_errno(Etape etape, int err) {
+    return Echec{etape, std::error_code(err, std::generic_category())};
+}
+
+} // namespace ibead
