@@ -1,0 +1,47 @@
+#pragma once
+// A platform made up for tests: its drives and folders are chosen by the test, the
+// files themselves are real files in real folders.
+
+#include "plateforme/plateforme.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ibead {
+
+class PlateformeFactice : public Plateforme {
+public:
+    struct Lecteur {
+        std::string racine;                    // a real folder ending with '/'
+        std::optional<std::string> courant;    // current folder when not the root (real)
+        bool pret = true;                      // false: cannot be opened
+    };
+
+    std::vector<Lecteur> disques;
+    std::string programme; // program folder, real, ending with '/'
+
+    // Called first by every operation with its name ("lecteurs", "dossier_courant",
+    // "lister", "taille", "fixer_attributs", "lire_attributs") and its argument; a
+    // returned Echec makes that call fail. May block, to play a drive that hangs.
+    std::function<std::optional<Echec>(const std::string& operation, const std::string& chemin)>
+        panne;
+
+    // Attributes as last set, by path (files never set read as all false).
+    std::map<std::string, Attributs> attributs;
+
+    std::vector<std::string> lecteurs() override;
+    Resultat<std::string> dossier_courant(const std::string& lecteur) override;
+    bool est_racine(const std::string& dossier) override;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                              const std::string& nom) override;
+    Resultat<std::uint64_t> taille(const std::string& chemin) override;
+    Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
+    Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    std::string dossier_programme() override { return programme; }
+    char separateur() const override { return '/'; }
+};
+
+} // namespace ibead
