@@ -1,0 +1,27 @@
+#pragma once
+// The attribute byte of a FAT directory entry, as FAT_IOCTL_GET_ATTRIBUTES gives it and
+// FAT_IOCTL_SET_ATTRIBUTES takes it. Only hidden, system and read-only are ours to
+// change; archive, volume, directory and the rest keep what the entry holds.
+
+#include "plateforme/plateforme.h"
+
+#include <cstdint>
+
+namespace ibead {
+
+inline constexpr std::uint32_t fat_lecture_seule = 0x01; // ATTR_RO
+inline constexpr std::uint32_t fat_cache = 0x02;         // ATTR_HIDDEN
+inline constexpr std::uint32_t fat_systeme = 0x04;       // ATTR_SYS
+inline constexpr std::uint32_t fat_nos_bits = fat_lecture_seule | fat_cache | fat_systeme;
+
+constexpr std::uint32_t octet_fat(std::uint32_t lu, Attributs a) {
+    return (lu & ~fat_nos_bits) | (a.lecture_seule ? fat_lecture_seule : 0u) |
+           (a.cache ? fat_cache : 0u) | (a.systeme ? fat_systeme : 0u);
+}
+
+constexpr Attributs attributs_fat(std::uint32_t octet) {
+    return Attributs{(octet & fat_cache) != 0, (octet & fat_systeme) != 0,
+                     (octet & fat_lecture_seule) != 0};
+}
+
+} // namespace ibead

@@ -1,0 +1,279 @@
+#include "plateforme/plateforme_linux.h"
+
+#include "plateforme/attributs_fat.h"
+#include "plateforme/montages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <linux/msdos_fs.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace ibead {
+
+namespace {
+
+class AccesFatNoyau : public AccesFat {
+public:
+    Resultat<bool> est_fat(int fd) override {
+        struct statfs fs {};
+        if (::fstatfs(fd, &fs) != 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
+        return fs.f_type == MSDOS_SUPER_MAGIC; // vfat and msdos alike
+    }
+    Resultat<std::uint32_t> lire(int fd) override {
+        __u32 octet = 0;
+        if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &octet) != 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
+        return std::uint32_t{octet};
+    }
+    Resultat<void> ecrire(int fd, std::uint32_t octet) override {
+        __u32 valeur = octet;
+        if (::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &valeur) != 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
+        return {};
+    }
+};
+
+// Closes the descriptor on every way out.
+class Descripteur {
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    ~Descripteur() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opened only to ask about the file: O_NONBLOCK so that a FIFO of that name cannot hang.
+int ouvrir_pour_attributs(const std::string& chemin) {
+    return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// /proc files announce no size: read to the end.
+bool lire_tout(const std::string& chemin, std::string& texte) {
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return false;
+    }
+    char bloc[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), bloc, sizeof bloc);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        texte.append(bloc, static_cast<std::size_t>(n));
+    }
+}
+
+char minuscule(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII case folding only: the names looked for are plain ASCII.
+bool meme_nom(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return minuscule(x) == minuscule(y);
+           });
+}
+
+std::string sans_barre_finale(std::string dossier) {
+    while (dossier.size() > 1 && dossier.back() == '/') {
+        dossier.pop_back();
+    }
+    return dossier;
+}
+
+} // namespace
+
+std::unique_ptr<AccesFat> acces_fat_noyau() {
+    return std::make_unique<AccesFatNoyau>();
+}
+
+PlateformeLinux::PlateformeLinux(std::unique_ptr<AccesFat> fat, std::string mountinfo)
+    : fat_(std::move(fat)), mountinfo_(std::move(mountinfo)) {}
+
+std::vector<std::string> PlateformeLinux::lecteurs() {
+    std::string texte;
+    if (!lire_tout(mountinfo_, texte)) {
+        return {};
+    }
+    return points_de_montage(texte);
+}
+
+Resultat<std::string> PlateformeLinux::dossier_courant(const std::string& lecteur) {
+    // Opening is the probe: a mount point that cannot be opened is a drive not ready.
+    DIR* d = ::opendir(lecteur.c_str());
+    if (d == nullptr) {
+        return echec_errno(Etape::dossier, errno);
+    }
+    ::closedir(d);
+    std::string dossier = lecteur;
+    if (dossier.empty() || dossier.back() != '/') {
+        dossier.push_back('/');
+    }
+    return dossier;
+}
+
+bool PlateformeLinux::est_racine(const std::string& dossier) {
+    if (dossier.empty() || dossier.back() != '/') {
+        return false;
+    }
+    const std::string point = sans_barre_finale(dossier);
+    const auto points = lecteurs();
+    return std::binary_search(points.begin(), points.end(), point);
+}
+
+Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& dossier,
+                                                           const std::string& nom) {
+    DIR* d = ::opendir(dossier.c_str());
+    if (d == nullptr) {
+        return echec_errno(Etape::listage, errno);
+    }
+    const int fd = ::dirfd(d);
+    std::vector<std::string> noms;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (e == nullptr) {
+            const int err = errno;
+            ::closedir(d);
+            if (err != 0) {
+                return echec_errno(Etape::listage, err);
+            }
+            break;
+        }
+        const std::string n = e->d_name;
+        if (!meme_nom(n, nom)) {
+            continue;
+        }
+        bool fichier = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            // The file list shows what opening the name reaches.
+            struct stat st {};
+            fichier = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (fichier) {
+            noms.push_back(n);
+        }
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0) {
+        return echec_errno(Etape::taille, errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return echec_errno(Etape::taille, EISDIR);
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
+    Descripteur fd(ouvrir_pour_attributs(chemin));
+    if (fd.get() < 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    const auto fat = fat_->est_fat(fd.get());
+    if (!fat) {
+        return fat.echec();
+    }
+    if (*fat) {
+        const auto lu = fat_->lire(fd.get());
+        if (!lu) {
+            return lu.echec();
+        }
+        return fat_->ecrire(fd.get(), octet_fat(*lu, a));
+    }
+    // Elsewhere read-only is the lack of write permission; hidden and system have no
+    // equivalent and are left aside.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
+    if (voulu != mode && ::fchmod(fd.get(), voulu) != 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    return {};
+}
+
+Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
+    Descripteur fd(ouvrir_pour_attributs(chemin));
+    if (fd.get() < 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    const auto fat = fat_->est_fat(fd.get());
+    if (!fat) {
+        return fat.echec();
+    }
+    if (*fat) {
+        const auto lu = fat_->lire(fd.get());
+        if (!lu) {
+            return lu.echec();
+        }
+        return attributs_fat(*lu);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    Attributs a;
+    a.lecture_seule = (st.st_mode & 0222) == 0;
+    return a;
+}
+
+std::string PlateformeLinux::dossier_programme() {
+    std::string chemin(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", chemin.data(), chemin.size());
+    if (n > 0 && static_cast<std::size_t>(n) < chemin.size()) {
+        chemin.resize(static_cast<std::size_t>(n));
+        const auto barre = chemin.rfind('/');
+        if (barre != std::string::npos) {
+            return chemin.substr(0, barre + 1);
+        }
+    }
+    // No /proc: the working folder is the best guess left.
+    char* courant = ::getcwd(nullptr, 0);
+    if (courant == nullptr) {
+        return "./";
+    }
+    std::string dossier = courant;
+    ::free(courant);
+    if (dossier.back() != '/') {
+        dossier.push_back('/');
+    }
+    return dossier;
+}
+
+std::unique_ptr<Plateforme> plateforme_systeme() {
+    return std::make_unique<PlateformeLinux>();
+}
+
+} // namespace ibead

@@ -1,0 +1,48 @@
+#pragma once
+// The Linux platform: drives are mount points, the path separator "/" stands for the
+// backslash of drive roots.
+
+#include "plateforme/plateforme.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ibead {
+
+// What the attribute code asks of a FAT filesystem, kept apart so that tests can play a
+// FAT drive without mounting one.
+class AccesFat {
+public:
+    virtual ~AccesFat() = default;
+    // Whether the open file lies on a FAT filesystem (vfat, msdos).
+    virtual Resultat<bool> est_fat(int fd) = 0;
+    virtual Resultat<std::uint32_t> lire(int fd) = 0;
+    virtual Resultat<void> ecrire(int fd, std::uint32_t octet) = 0;
+};
+
+// statfs and the FAT ioctls of the kernel.
+std::unique_ptr<AccesFat> acces_fat_noyau();
+
+class PlateformeLinux : public Plateforme {
+public:
+    explicit PlateformeLinux(std::unique_ptr<AccesFat> fat = acces_fat_noyau(),
+                             std::string mountinfo = "/proc/self/mountinfo");
+
+    std::vector<std::string> lecteurs() override;
+    Resultat<std::string> dossier_courant(const std::string& lecteur) override;
+    bool est_racine(const std::string& dossier) override;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                              const std::string& nom) override;
+    Resultat<std::uint64_t> taille(const std::string& chemin) override;
+    Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
+    Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    std::string dossier_programme() override;
+    char separateur() const override { return '/'; }
+
+private:
+    std::unique_ptr<AccesFat> fat_;
+    std::string mountinfo_;
+};
+
+} // namespace ibead
