@@ -1,0 +1,129 @@
+#include "commun.h"
+
+#include "settings/champs.h"
+#include "settings/encodages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace ibead::banc {
+
+std::string dossier_temporaire(const std::string& base, const std::string& prefixe) {
+    std::string modele = base;
+    if (!modele.empty() && modele.back() != '/') {
+        modele += '/';
+    }
+    modele += prefixe + "XXXXXX";
+    std::vector<char> tampon(modele.begin(), modele.end());
+    tampon.push_back('\0');
+    if (::mkdtemp(tampon.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp " + modele);
+    }
+    return std::string(tampon.data()) + '/';
+}
+
+void supprimer_arbre(const std::string& chemin) {
+    std::error_code ec;
+    std::filesystem::remove_all(chemin, ec);
+}
+
+void ecrire_texte(const std::string& chemin, const std::string& texte) {
+    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+    f.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+    if (!f) {
+        throw std::runtime_error("cannot write " + chemin);
+    }
+}
+
+Tampon tampon_valide(int variante) {
+    Tampon t{};
+    const bool b = variante % 2 != 0;
+    // Bytes of no field carry something, as on a real player.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        t[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0x3f);
+    }
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        ecrire_frequence(
+            t, champs::freq_preset(k),
+            static_cast<std::uint32_t>((b ? 108000 : 87500) + (b ? -1 : 1) * 1300 * k));
+    }
+    ecrire_option(t, champs::num_preset_fm, b ? 14 : 3);
+    copier_freq_courante(t, b ? 14 : 3);
+    ecrire_option(t, champs::egal_actif, b ? 11 : 2);
+    ecrire_option(t, champs::mode_repetition, b ? 5 : 1);
+    ecrire_option(t, champs::extinction_auto, b ? 4 : 1);
+    ecrire_option(t, champs::retroeclairage, b ? 5 : 1);
+    ecrire_option(t, champs::mode_usb, b ? 1 : 0);
+    ecrire_option(t, champs::qualite_enreg, b ? 6 : 1);
+    ecrire_option(t, champs::vitesse_defil, b ? 5 : 1);
+    ecrire_option(t, champs::touche_ab, b ? 4 : 1);
+    ecrire_option(t, champs::focus, b ? 1 : 0);
+    ecrire_option(t, champs::ecouteurs, b ? 5 : 1);
+    for (int p = 0; p < champs::nb_courbes; ++p) {
+        for (int bd = 0; bd < champs::nb_bandes; ++bd) {
+            ecrire_bande(t, champs::bande(p, bd), b ? 20 - 3 * bd : -12 + 2 * bd + p % 3);
+        }
+    }
+    ecrire_niveau(t, champs::son_3d, b ? 10 : 2);
+    ecrire_niveau(t, champs::true_bass, b ? 9 : 1);
+    ecrire_contraste(t, b ? 10 : 2);
+    return t;
+}
+
+Stations generer_stations(int nb_villes, int index_grande, int nb_grande) {
+    Stations s;
+    s.nb_villes = nb_villes;
+    s.index_grande = index_grande;
+    s.nb_grande = nb_grande;
+    std::string& texte = s.texte;
+    texte.reserve(static_cast<std::size_t>(nb_villes) * 90);
+    char ligne[128];
+    unsigned graine = 12345;
+    auto hasard = [&graine] {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) & 0x7fff;
+    };
+    auto station = [&](int n) {
+        const unsigned dixiemes = 875 + hasard() % 206; // 87.5 to 108.0 MHz
+        std::snprintf(ligne, sizeof ligne, "%u.%u;Radio Station %d;", dixiemes / 10, dixiemes % 10,
+                      n);
+        texte += ligne;
+    };
+    for (int v = 0; v < nb_villes; ++v) {
+        // Field 1 is the name and one more character; field 2 the department.
+        char nom[64];
+        if (v == index_grande) {
+            std::snprintf(nom, sizeof nom, "Grande-Ville-Centre");
+        } else {
+            std::snprintf(nom, sizeof nom, "Commune-de-%05d", v);
+        }
+        std::snprintf(ligne, sizeof ligne, "%s*;Departement %02d;", nom, v % 95 + 1);
+        texte += ligne;
+        if (v == index_grande) {
+            std::snprintf(ligne, sizeof ligne, "%s (Departement %02d)", nom, v % 95 + 1);
+            s.item_grande = ligne;
+        }
+        const int n = v == index_grande ? nb_grande : static_cast<int>(1 + hasard() % 4);
+        for (int k = 0; k < n; ++k) {
+            station(k);
+        }
+        texte += "\r\n";
+    }
+    return s;
+}
+
+std::string dossier_executable() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return "./";
+    }
+    return p.parent_path().string() + '/';
+}
+
+} // namespace ibead::banc
