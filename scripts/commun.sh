@@ -1,0 +1,58 @@
+# Shared set-up of scripts/run and scripts/test: packages, configuration, build.
+# Sourced, not run. Expects `racine` (the project folder) to be set.
+
+# Debian/Ubuntu packages the build needs.
+paquets_requis=(cmake ninja-build g++ qt6-base-dev libgtest-dev)
+
+paquet_installe() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Installs, with apt-get, only the packages that are missing; asks nothing when all are there.
+installer_paquets() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "dpkg-query introuvable : ce script installe les paquets sur Debian ou Ubuntu seulement;" \
+            "on continue avec les outils déjà présents." >&2
+        return 0
+    fi
+    local manquants=() p
+    for p in "$@"; do
+        paquet_installe "$p" || manquants+=("$p")
+    done
+    [[ ${#manquants[@]} -eq 0 ]] && return 0
+
+    echo "Paquets manquants : ${manquants[*]}"
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Il faut être root, ou avoir sudo, pour installer : ${manquants[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends "${manquants[@]}"
+}
+
+# configurer DOSSIER [options de cmake...]
+configurer() {
+    local dossier=$1
+    shift
+    local lanceur=()
+    if command -v ccache >/dev/null 2>&1; then
+        lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$racine" -B "$dossier" -G Ninja "${lanceur[@]}" "$@" >/dev/null
+}
+
+# construire DOSSIER [cibles...]
+construire() {
+    local dossier=$1
+    shift
+    if [[ $# -gt 0 ]]; then
+        cmake --build "$dossier" --target "$@"
+    else
+        cmake --build "$dossier"
+    fi
+}
