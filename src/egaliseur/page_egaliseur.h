@@ -40,6 +40,30 @@ public:
 
     // egal_defaut[band][curve].
     std::array<std::array<std::int16_t, 11>, 5> egal_defaut{};
+
+    QPushButton* def_egal() const;  // "Valeurs par défaut"
+    QPushButton* raz_egali() const; // "Mise à normal"
+    // The curve selected in Combo1: the item whose text is exactly the combo's text, or -1.
+    int courbe() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    bool charger_courbe(bool pendant_chargement);
+    void VScroll1_Change(int b, int v);
+    void def_egal_Click();
+    void raz_egali_Click();
+
+    Tampon& tampon_;
+    Statut statut_;
+    GroupeOptions option1_;
+    QComboBox* combo1_ = nullptr;
+    QPushButton* def_egal_ = nullptr;
+    QPushButton* raz_egali_ = nullptr;
+    std::array<BarreVerticale*, 5> vscroll1_{};
+    std::array<QLabel*, 5> label2_{};
+    bool edition_ = false; // the last text change came from the keyboard
 };
 
 } // namespace ibead

@@ -22,6 +22,15 @@ public:
     BarreVerticale* VScroll2() const; // contraste
     QLabel* Label1() const;
     GroupeOptions& Option11(); // touche_ab
+
+private:
+    Tampon& tampon_;
+    Statut statut_;
+    GroupeOptions option11_;
+    QGroupBox* frame8_ = nullptr;
+    QGroupBox* frame13_ = nullptr;
+    BarreVerticale* vscroll2_ = nullptr;
+    QLabel* label1_ = nullptr;
 };
 
 } // namespace ibead

@@ -6,6 +6,8 @@
 
 #include <QGroupBox>
 
+#include <array>
+
 namespace ibead {
 
 class PageParametre : public QGroupBox {
@@ -20,6 +22,11 @@ public:
     GroupeOptions& Option6(); // extinction_auto
     GroupeOptions& Option7(); // retroeclairage
     GroupeOptions& Option8(); // mode_usb
+
+private:
+    Tampon& tampon_;
+    Statut statut_;
+    std::array<GroupeOptions, 6> groupes_; // Option3 to Option8
 };
 
 } // namespace ibead

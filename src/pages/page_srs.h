@@ -16,12 +16,22 @@ public:
     // The frame `srs`, placed in the window's page area, hidden.
     PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut);
 
-    GroupeOptions& Option9();  // ecouteurs
-    GroupeOptions& Option10(); // focus
+    GroupeOptions& Option9();         // ecouteurs
+    GroupeOptions& Option10();        // focus
     BarreVerticale* VScroll3() const; // true_bass
     BarreVerticale* VScroll4() const; // son_3d
     QLabel* Label15() const;
     QLabel* Label17() const;
+
+private:
+    Tampon& tampon_;
+    Statut statut_; // posted by the headphone type only
+    GroupeOptions option9_;
+    GroupeOptions option10_;
+    BarreVerticale* vscroll3_ = nullptr;
+    BarreVerticale* vscroll4_ = nullptr;
+    QLabel* label15_ = nullptr;
+    QLabel* label17_ = nullptr;
 };
 
 } // namespace ibead

@@ -1,0 +1,260 @@
+#include "egaliseur/page_egaliseur.h"
+
+#include "app/messages.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace ibead {
+
+namespace {
+
+const QColor couleur_page = couleur_bgr(0x00FFC0FF); // 255, 192, 255
+
+// Item index = curve number.
+const char* const noms_courbes[champs::nb_courbes] = {
+    "normal", "jazz",  "pop",  "rock",   "classique", "extrème basses",
+    "techno", "danse", "live", "Reggae", "perso",
+};
+
+const char* const noms_bandes[champs::nb_bandes] = {"62", "250", "1K", "4K", "16K"};
+// The two-digit band names get the narrow label, the three-character ones the wide one.
+const int largeurs_noms_bandes[champs::nb_bandes] = {255, 375, 255, 255, 375};
+
+const char* const legendes_option1[champs::nb_egal_actif] = {
+    "Normal", "Jazz",           "Pop",    "Rock",      "Classique", "Extrême basse", "Techno",
+    "Dance",  "Live (concert)", "Reggae", "Personnel", "Auto",
+};
+
+// Default curves, by curve then band.
+constexpr std::int16_t courbes_defaut[champs::nb_courbes][champs::nb_bandes] = {
+    {0, 0, 0, 0, 0},  {12, -2, -4, 0, 8},   {-4, 8, 8, -2, 0},   {18, -4, -2, 14, 14},
+    {8, 8, 8, -3, 0}, {12, 12, 2, -7, -12}, {16, -2, 0, 13, 14}, {14, 12, 10, -3, -2},
+    {-3, 7, 7, 5, 2}, {0, -3, -1, 7, 0},    {0, 0, 0, 0, 0},
+};
+
+} // namespace
+
+PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
+    : QGroupBox(QStringLiteral("Egaliseur"), fenetre), tampon_(tampon), statut_(std::move(statut)) {
+    setObjectName(QStringLiteral("egaliseur"));
+    setGeometry(tw(0, 1200, 6855, 5055));
+    fond(this, couleur_page);
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setAccessibleName(QStringLiteral("Courbe"));
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    // Typing must give exactly what is typed: no completion that would pick a curve.
+    combo1_->setCompleter(nullptr);
+    combo1_->setEditText(QStringLiteral("Combo1"));
+    combo1_->setGeometry(tw(120, 240, 2655, 315));
+
+    def_egal_ = new QPushButton(QStringLiteral("Valeurs par défaut"), this);
+    def_egal_->setObjectName(QStringLiteral("def_egal"));
+    def_egal_->setGeometry(tw(2640, 840, 1695, 615));
+
+    raz_egali_ = new QPushButton(QStringLiteral("Mise à normal"), this);
+    raz_egali_->setObjectName(QStringLiteral("raz_egali"));
+    raz_egali_->setGeometry(tw(2640, 1560, 1695, 615));
+
+    for (int b = 0; b < champs::nb_bandes; ++b) {
+        const int gauche = 240 + 480 * b;
+        const QString nom_bande = QString::fromUtf8(noms_bandes[b]);
+
+        auto* nom = new QLabel(nom_bande, this);
+        nom->setObjectName(QStringLiteral("Label%1").arg(4 + b));
+        nom->setTextFormat(Qt::PlainText);
+        nom->setGeometry(tw(gauche, 600, largeurs_noms_bandes[b], 255));
+        fond(nom, couleur_page);
+
+        auto* barre = new BarreVerticale(bande_min, bande_max, 0, this);
+        barre->setObjectName(QStringLiteral("VScroll1_%1").arg(b));
+        barre->setAccessibleName(QStringLiteral("Bande ") + nom_bande);
+        barre->setGeometry(tw(gauche, 840, 300, 3500));
+        connect(barre, &QAbstractSlider::valueChanged, this,
+                [this, b](int v) { VScroll1_Change(b, v); });
+        vscroll1_[static_cast<std::size_t>(b)] = barre;
+
+        auto* valeur = new QLabel(QStringLiteral("_"), this);
+        valeur->setObjectName(QStringLiteral("Label2_%1").arg(b));
+        valeur->setTextFormat(Qt::PlainText);
+        valeur->setAlignment(Qt::AlignCenter);
+        valeur->setGeometry(tw(gauche, 4560, 300, 255));
+        fond(valeur, couleur_page);
+        valeur->installEventFilter(this);
+        label2_[static_cast<std::size_t>(b)] = valeur;
+    }
+
+    auto* titre = new QLabel(QStringLiteral("Egaliseur actif"), this);
+    titre->setObjectName(QStringLiteral("Label3"));
+    titre->setTextFormat(Qt::PlainText);
+    QFont gras; // only the weight: family and size still come from the window
+    gras.setBold(true);
+    titre->setFont(gras);
+    titre->setGeometry(tw(4800, 240, 1695, 375));
+    fond(titre, couleur_page);
+
+    for (int k = 0; k < champs::nb_egal_actif; ++k) {
+        QRadioButton* bouton = option1_.ajouter(this, QStringLiteral("Option1"),
+                                                QString::fromUtf8(legendes_option1[k]),
+                                                tw(4800, 600 + 360 * k, 1815, 255));
+        fond(bouton, couleur_page);
+    }
+    option1_.bouton(0)->setChecked(true);
+    option1_.definir_regle([this](int k) {
+        statut_(texte_non_enregistre);
+        ecrire_option(tampon_, champs::egal_actif, k);
+    });
+
+    // Choosing an item also puts its text in the edit field, just before `activated`:
+    // that change is part of the choice, whose Click rule loads the curve once. Only a
+    // change that is not such a choice counts as an edit of the text.
+    connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { edition_ = true; });
+    connect(combo1_, &QComboBox::editTextChanged, this, [this](const QString& texte) {
+        const bool par_l_utilisateur = edition_;
+        edition_ = false;
+        if (!par_l_utilisateur && texte == combo1_->itemText(combo1_->currentIndex()))
+            return;
+        maj_fen_aa();
+    });
+    connect(combo1_, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(def_egal_, &QPushButton::clicked, this, [this] { def_egal_Click(); });
+    connect(raz_egali_, &QPushButton::clicked, this, [this] { raz_egali_Click(); });
+
+    hide();
+}
+
+GroupeOptions& PageEgaliseur::Option1() {
+    return option1_;
+}
+QComboBox* PageEgaliseur::Combo1() const {
+    return combo1_;
+}
+BarreVerticale* PageEgaliseur::VScroll1(int b) const {
+    return vscroll1_.at(static_cast<std::size_t>(b));
+}
+QLabel* PageEgaliseur::Label2(int b) const {
+    return label2_.at(static_cast<std::size_t>(b));
+}
+QPushButton* PageEgaliseur::def_egal() const {
+    return def_egal_;
+}
+QPushButton* PageEgaliseur::raz_egali() const {
+    return raz_egali_;
+}
+
+void PageEgaliseur::remplir_combo1() {
+    {
+        // Filling is not an edit: the first item would otherwise replace the text and
+        // run the Change rule on its own.
+        const QSignalBlocker silence(combo1_);
+        for (const char* nom : noms_courbes)
+            combo1_->addItem(QString::fromUtf8(nom));
+        combo1_->setCurrentIndex(0);
+        combo1_->setEditText(combo1_->itemText(0));
+    }
+    Combo1_Click();
+}
+
+void PageEgaliseur::remplir_egal_defaut() {
+    for (int p = 0; p < champs::nb_courbes; ++p)
+        for (int b = 0; b < champs::nb_bandes; ++b)
+            egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)] =
+                courbes_defaut[p][b];
+}
+
+int PageEgaliseur::courbe() const {
+    const QString texte = combo1_->currentText();
+    for (int i = 0; i < combo1_->count(); ++i)
+        if (combo1_->itemText(i) == texte)
+            return i;
+    return -1;
+}
+
+bool PageEgaliseur::Combo1_Click(bool pendant_chargement) {
+    return charger_courbe(pendant_chargement);
+}
+
+bool PageEgaliseur::maj_fen_aa(bool pendant_chargement) {
+    return charger_courbe(pendant_chargement);
+}
+
+bool PageEgaliseur::charger_courbe(bool pendant_chargement) {
+    const int p = courbe();
+    if (p < 0)
+        return true; // no curve to address
+    QStringList refusees;
+    for (int b = 0; b < champs::nb_bandes; ++b) {
+        const std::size_t o = champs::bande(p, b);
+        const std::optional<int> v = lire_bande(tampon_, o);
+        if (!v) {
+            if (pendant_chargement)
+                return false;
+            refusees << QStringLiteral("%1 (valeur %2)")
+                            .arg(QString::fromUtf8(noms_bandes[b]))
+                            .arg(lire_bande_brute(tampon_, o));
+            continue;
+        }
+        VScroll1(b)->setValue(*v);
+        Label2(b)->setText(QString::number(*v));
+    }
+    if (refusees.isEmpty())
+        return true;
+    const QString courbe_nom = combo1_->itemText(p);
+    if (refusees.size() == 1)
+        Messages::afficher(this, QStringLiteral("La bande %1 de la courbe \"%2\" ne peut pas être "
+                                                "affichée (de -12 à 20) : elle reste inchangée.")
+                                     .arg(refusees.first(), courbe_nom));
+    else
+        Messages::afficher(this, QStringLiteral("Les bandes %1 de la courbe \"%2\" ne peuvent pas "
+                                                "être affichées (de -12 à 20) : elles restent "
+                                                "inchangées.")
+                                     .arg(refusees.join(QStringLiteral(", ")), courbe_nom));
+    return false;
+}
+
+void PageEgaliseur::VScroll1_Change(int b, int v) {
+    Label2(b)->setText(QString::number(v));
+    const int p = courbe();
+    if (p < 0)
+        return; // the move reaches no curve, so there is nothing unsaved to report
+    statut_(texte_non_enregistre);
+    ecrire_bande(tampon_, champs::bande(p, b), v);
+}
+
+void PageEgaliseur::def_egal_Click() {
+    const int p = courbe();
+    if (p < 0)
+        return;
+    for (int b = 0; b < champs::nb_bandes; ++b)
+        VScroll1(b)->setValue(
+            egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)]);
+}
+
+void PageEgaliseur::raz_egali_Click() {
+    for (int b = 0; b < champs::nb_bandes; ++b)
+        VScroll1(b)->setValue(0);
+}
+
+bool PageEgaliseur::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
+        for (QLabel* l : label2_)
+            if (objet == l) {
+                statut_(texte_non_enregistre);
+                break;
+            }
+    }
+    return QGroupBox::eventFilter(objet, evenement);
+}
+
+} // namespace ibead

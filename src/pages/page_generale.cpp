@@ -1,0 +1,84 @@
+#include "pages/page_generale.h"
+
+#include "settings/champs.h"
+#include "settings/encodages.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+
+namespace ibead {
+
+namespace {
+
+const QColor couleur_frames = couleur_bgr(0x00C0FFC0); // 192, 255, 192
+
+const char* const legendes_option11[champs::nb_touche_ab] = {
+    "SRS-WOW-3D", "Enregistrement", "Saut dossier", "Saut 10 plages", "retour 5 secondes",
+};
+
+} // namespace
+
+PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
+    : QObject(fenetre), tampon_(tampon), statut_(std::move(statut)) {
+    frame8_ = new QGroupBox(QStringLiteral("Contraste"), fenetre);
+    frame8_->setObjectName(QStringLiteral("Frame8"));
+    frame8_->setGeometry(tw(2280, 3360, 2175, 2895));
+    fond(frame8_, couleur_frames);
+
+    vscroll2_ = new BarreVerticale(0, 10, 5, frame8_);
+    vscroll2_->setObjectName(QStringLiteral("VScroll2"));
+    vscroll2_->setAccessibleName(QStringLiteral("Contraste"));
+    vscroll2_->setGeometry(tw(240, 360, 375, 2055));
+    connect(vscroll2_, &QAbstractSlider::valueChanged, this, [this](int v) {
+        label1_->setText(QString::number(v));
+        statut_(texte_non_enregistre);
+        ecrire_contraste(tampon_, v);
+    });
+
+    label1_ = new QLabel(frame8_);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setTextFormat(Qt::PlainText);
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label1_->setLineWidth(1);
+    label1_->setGeometry(tw(240, 2520, 375, 255));
+    // The platform's colours, not the frame's green.
+    fond(label1_, QGuiApplication::palette().color(QPalette::Window));
+
+    frame13_ = new QGroupBox(QStringLiteral("A<>B-Rec"), fenetre);
+    frame13_->setObjectName(QStringLiteral("Frame13"));
+    frame13_->setGeometry(tw(0, 3360, 2295, 2895));
+    fond(frame13_, couleur_frames);
+
+    for (int k = 0; k < champs::nb_touche_ab; ++k) {
+        QRadioButton* bouton = option11_.ajouter(frame13_, QStringLiteral("Option11"),
+                                                 QString::fromUtf8(legendes_option11[k]),
+                                                 tw(120, 360 + 240 * k, k == 4 ? 1935 : 1455, 375));
+        fond(bouton, couleur_frames);
+    }
+    // This group writes first and posts after.
+    option11_.definir_regle([this](int k) {
+        ecrire_option(tampon_, champs::touche_ab, k);
+        statut_(texte_non_enregistre);
+    });
+}
+
+QGroupBox* PageGenerale::Frame8() const {
+    return frame8_;
+}
+QGroupBox* PageGenerale::Frame13() const {
+    return frame13_;
+}
+BarreVerticale* PageGenerale::VScroll2() const {
+    return vscroll2_;
+}
+QLabel* PageGenerale::Label1() const {
+    return label1_;
+}
+GroupeOptions& PageGenerale::Option11() {
+    return option11_;
+}
+
+} // namespace ibead

@@ -1,0 +1,140 @@
+#include "pages/page_parametre.h"
+
+#include "settings/champs.h"
+#include "settings/encodages.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <vector>
+
+namespace ibead {
+
+namespace {
+
+struct Groupe {
+    const char* frame;
+    const char* legende_frame;
+    QRect geometrie_frame;
+    const char* nom;
+    std::size_t champ;
+    int haut_premier; // top of button 0, in twips
+    int pas;          // twips between two buttons
+    int largeur;      // width of the buttons, in twips
+    std::vector<const char*> legendes;
+};
+
+} // namespace
+
+PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
+    : QGroupBox(QStringLiteral("Parametres"), fenetre), tampon_(tampon),
+      statut_(std::move(statut)) {
+    setObjectName(QStringLiteral("parametre"));
+    setGeometry(tw(0, 1200, 6855, 5055));
+    // The platform's own colours, not the window's green: the page must also cover the
+    // home page's labels behind it.
+    fond(this, QGuiApplication::palette().color(QPalette::Window));
+
+    const Groupe groupes[] = {
+        {"Frame2",
+         "Modes répétition",
+         tw(0, 240, 2295, 2535),
+         "Option3",
+         champs::mode_repetition,
+         360,
+         240,
+         1695,
+         {"Normal", "Répétition 1", "Répétition tout", "shuffle", "Shuffle répété",
+          "Aléatoire répété"}},
+        {"Frame3",
+         "Qualité d'enregistrement",
+         tw(2280, 240, 2295, 2535),
+         "Option4",
+         champs::qualite_enreg,
+         360,
+         240,
+         1575,
+         {"8 Khz", "11 Khz", "16 Khz", "22 Khz", "32 Khz", "44 Khz", "48 Khz"}},
+        {"Frame4",
+         "Vitesse défilement des titres",
+         tw(4560, 240, 2295, 2535),
+         "Option5",
+         champs::vitesse_defil,
+         360,
+         240,
+         1455,
+         {"X 1", "X 2", "X 3", "X 4", "X 6", "X 8"}},
+        {"Frame5",
+         "extinction automatique",
+         tw(0, 2760, 2295, 2295),
+         "Option6",
+         champs::extinction_auto,
+         360,
+         240,
+         1215,
+         {"Inhibée", "1 mn", "2 mn", "5 mn", "10 mn"}},
+        {"Frame1",
+         "Extinction rétroéclairage",
+         tw(2280, 2760, 2295, 2295),
+         "Option7",
+         champs::retroeclairage,
+         240,
+         240,
+         1575,
+         {"3 S", "5 Sec.", "10 Sec.", "20 Sec", "Allumé en permanence", "Eteint en permanece"}},
+        {"Frame6",
+         "USB",
+         tw(4560, 2760, 2295, 2295),
+         "Option8",
+         champs::mode_usb,
+         240,
+         360,
+         1935,
+         {"I-Bead +charge", "Clef USB +charge"}},
+    };
+
+    for (std::size_t g = 0; g < groupes_.size(); ++g) {
+        const Groupe& d = groupes[g];
+        auto* frame = new QGroupBox(QString::fromUtf8(d.legende_frame), this);
+        frame->setObjectName(QString::fromUtf8(d.frame));
+        frame->setGeometry(d.geometrie_frame);
+        GroupeOptions& groupe = groupes_[g];
+        for (std::size_t k = 0; k < d.legendes.size(); ++k) {
+            int largeur = d.largeur;
+            if (g == 4 && k == 4)
+                largeur = 2055;
+            else if (g == 4 && k == 5)
+                largeur = 1935;
+            groupe.ajouter(frame, QString::fromUtf8(d.nom), QString::fromUtf8(d.legendes[k]),
+                           tw(120, d.haut_premier + d.pas * static_cast<int>(k), largeur, 255));
+        }
+        const std::size_t champ = d.champ;
+        groupe.definir_regle([this, champ](int k) {
+            statut_(texte_non_enregistre);
+            ecrire_option(tampon_, champ, k);
+        });
+    }
+
+    hide();
+}
+
+GroupeOptions& PageParametre::Option3() {
+    return groupes_[0];
+}
+GroupeOptions& PageParametre::Option4() {
+    return groupes_[1];
+}
+GroupeOptions& PageParametre::Option5() {
+    return groupes_[2];
+}
+GroupeOptions& PageParametre::Option6() {
+    return groupes_[3];
+}
+GroupeOptions& PageParametre::Option7() {
+    return groupes_[4];
+}
+GroupeOptions& PageParametre::Option8() {
+    return groupes_[5];
+}
+
+} // namespace ibead
