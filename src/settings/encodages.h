@@ -26,14 +26,15 @@ void copier_freq_courante(Tampon& t, int k);
 inline constexpr int bande_min = -12;
 inline constexpr int bande_max = 20;
 void ecrire_bande(Tampon& t, std::size_t o, int v);
-int lire_bande_brute(const Tampon& t, std::size_t o); // first byte <= 80 positive
+int lire_bande_brute(const Tampon& t, std::size_t o);          // first byte <= 80 positive
 std::optional<int> lire_bande(const Tampon& t, std::size_t o); // nothing outside -12..20
 
 // Level encoding.
 using Niveau = std::array<std::uint8_t, 3>; // low, mid, high
 extern const std::array<Niveau, 11> table_niveaux;
 void ecrire_niveau(Tampon& t, std::size_t o, int n);
-int lire_niveau(const Tampon& t, std::size_t o); // by the high byte; 5 when none matches
+// o is the field's first byte (558 or 576); only the high byte, at o + 2, is read.
+int lire_niveau(const Tampon& t, std::size_t o); // 5 when no row has that high byte
 
 // Contrast encoding: ten times the value; read rounds half to even.
 void ecrire_contraste(Tampon& t, int v);

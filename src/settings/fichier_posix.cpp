@@ -38,7 +38,11 @@ private:
 } // namespace
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
+    int fd_brut;
+    do {
+        fd_brut = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_brut < 0 && errno == EINTR);
+    Descripteur fd(fd_brut);
     if (!fd.valide()) {
         return echec_errno(Etape::ouverture, errno);
     }
