@@ -1,0 +1,56 @@
+# The portable folder: the executable with its station list, icon, launcher files, demo
+# player and README, all in one folder that the user unpacks in their own files. The
+# program writes its backup copy beside itself, so that folder must stay writable.
+#   cmake --install build --prefix DIR    the folder itself
+#   cpack --config build/CPackConfig.cmake    the same folder as a .tar.gz (.zip on Windows)
+if(NOT IBEAD_GUI)
+  return()
+endif()
+
+# The demo player's settings maker (no Qt) ships with the package.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools ${PROJECT_BINARY_DIR}/tools)
+
+set(IBEAD_EXE reglages-ibead)
+
+if(TARGET ${IBEAD_EXE})
+  install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
+  if(WIN32)
+    # Untested: the Qt DLLs beside the executable.
+    qt_generate_deploy_app_script(TARGET ${IBEAD_EXE} OUTPUT_SCRIPT ibead_deploy
+                                  NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${ibead_deploy})
+  endif()
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead.svg
+        DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead-256.png
+        DESTINATION . RENAME reglages-ibead.png)
+
+# What the scripts need, laid out as in the source tree so that they run from either.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.desktop")
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/install-desktop
+                 ${PROJECT_SOURCE_DIR}/scripts/demo
+        DESTINATION scripts)
+install(TARGETS ibead-demo RUNTIME DESTINATION outils)
+# The README's pictures.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs OPTIONAL
+        FILES_MATCHING PATTERN "*.png")
+
+set(CPACK_PACKAGE_NAME reglages-ibead)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Réglages du baladeur i-bead")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
