@@ -163,9 +163,11 @@ TEST_F(Fichier, ReadGoesOnUntilTheEndOfASlowSource) {
 
 TEST_F(Fichier, MissingFileIsCreatedWithTheSixHundredCells) {
     const fs::path p = dossier_ / "settings.dat";
-    Tampon t;
     const auto octets = suite(600, 11);
-    std::copy(octets.begin(), octets.end(), t.begin());
+    Tampon t;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        t[k] = octets[k];
+    }
     ASSERT_TRUE(ecrire_fichier(p.string(), t).ok());
     EXPECT_EQ(contenu(p), octets);
 
