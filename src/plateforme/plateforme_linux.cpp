@@ -99,13 +99,6 @@ bool meme_nom(const std::string& a, const std::string& b) {
            });
 }
 
-std::string sans_barre_finale(std::string dossier) {
-    while (dossier.size() > 1 && dossier.back() == '/') {
-        dossier.pop_back();
-    }
-    return dossier;
-}
-
 } // namespace
 
 std::unique_ptr<AccesFat> acces_fat_noyau() {
@@ -120,7 +113,14 @@ std::vector<std::string> PlateformeLinux::lecteurs() {
     if (!lire_tout(mountinfo_, texte)) {
         return {};
     }
-    return points_de_montage(texte);
+    // Written as roots, ending with the separator, in the order of the mount paths.
+    auto points = points_de_montage(texte);
+    for (auto& point : points) {
+        if (point.back() != '/') {
+            point.push_back('/');
+        }
+    }
+    return points;
 }
 
 Resultat<std::string> PlateformeLinux::dossier_courant(const std::string& lecteur) {
@@ -141,9 +141,8 @@ bool PlateformeLinux::est_racine(const std::string& dossier) {
     if (dossier.empty() || dossier.back() != '/') {
         return false;
     }
-    const std::string point = sans_barre_finale(dossier);
-    const auto points = lecteurs();
-    return std::binary_search(points.begin(), points.end(), point);
+    const auto racines = lecteurs();
+    return std::find(racines.begin(), racines.end(), dossier) != racines.end();
 }
 
 Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& dossier,

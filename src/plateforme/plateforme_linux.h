@@ -1,6 +1,7 @@
 #pragma once
-// The Linux platform: drives are mount points, the path separator "/" stands for the
-// backslash of drive roots.
+// The Linux platform: drives are mount points, written with a trailing "/" as roots; the
+// path separator "/" stands for the backslash of drive roots. Listing the drives reads the
+// mount table only: no mount point is opened until its current folder is asked for.
 
 #include "plateforme/plateforme.h"
 
@@ -24,6 +25,8 @@ public:
 // statfs and the FAT ioctls of the kernel.
 std::unique_ptr<AccesFat> acces_fat_noyau();
 
+// Its calls keep no state between them, so a probe that hangs in the kernel can be left
+// behind on a thread of its own while the others go on.
 class PlateformeLinux : public Plateforme {
 public:
     explicit PlateformeLinux(std::unique_ptr<AccesFat> fat = acces_fat_noyau(),

@@ -74,19 +74,28 @@ bool contient(const Noms& noms, const std::string& nom) {
 
 // ---------------------------------------------------------------- without privileges
 
-TEST(LinuxLecteurs, ReadFromTheGivenMountTable) {
+TEST(LinuxLecteurs, RootsFromTheGivenMountTable) {
     Dossier d;
     std::ofstream(d / "mountinfo") << "22 28 0:21 / /proc rw - proc proc rw\n"
                                       "28 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                      "91 28 8:18 / /media/u/I rw - vfat /dev/sdc1 rw\n"
                                       "90 28 8:17 / /media/u/I\\040BEAD rw - vfat /dev/sdb1 rw\n";
     PlateformeLinux p(acces_fat_noyau(), d / "mountinfo");
-    EXPECT_EQ(p.lecteurs(), (Noms{"/", "/media/u/I BEAD"}));
-    EXPECT_TRUE(p.est_racine("/media/u/I BEAD/"));
-    EXPECT_TRUE(p.est_racine("/"));
-    EXPECT_FALSE(p.est_racine("/media/u/I BEAD")); // a root is written with its separator
-    EXPECT_FALSE(p.est_racine("/media/u/"));
-    EXPECT_FALSE(p.est_racine("/proc/"));
-    EXPECT_FALSE(p.est_racine(""));
+    // Ordered by mount path: "/media/u/I" before "/media/u/I BEAD", separators added after.
+    EXPECT_EQ(p.lecteurs(), (Noms{"/", "/media/u/I/", "/media/u/I BEAD/"}));
+    struct Cas {
+        std::string dossier;
+        bool racine;
+    };
+    const Cas cas[] = {
+        {"/", true},           {"/media/u/I BEAD/", true},
+        {"/media/u/I/", true}, {"/media/u/I BEAD", false}, // a root is written with its separator
+        {"/media/u/", false},  {"/proc/", false},
+        {"", false},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(p.est_racine(c.dossier), c.racine) << c.dossier;
+    }
 
     PlateformeLinux sans_table(acces_fat_noyau(), d / "absent");
     EXPECT_TRUE(sans_table.lecteurs().empty());
@@ -97,10 +106,12 @@ TEST(LinuxLecteurs, TheMachinesOwnTable) {
     const auto p = plateforme_systeme();
     const auto lecteurs = p->lecteurs();
     EXPECT_TRUE(contient(lecteurs, "/"));
-    EXPECT_FALSE(contient(lecteurs, "/proc"));
-    EXPECT_FALSE(contient(lecteurs, "/sys"));
-    EXPECT_TRUE(std::is_sorted(lecteurs.begin(), lecteurs.end()));
-    EXPECT_EQ(std::adjacent_find(lecteurs.begin(), lecteurs.end()), lecteurs.end());
+    EXPECT_FALSE(contient(lecteurs, "/proc/"));
+    EXPECT_FALSE(contient(lecteurs, "/sys/"));
+    for (const auto& l : lecteurs) {
+        EXPECT_TRUE(p->est_racine(l)) << l;
+        EXPECT_EQ(std::count(lecteurs.begin(), lecteurs.end(), l), 1) << l;
+    }
 }
 
 TEST(LinuxDossierCourant, MountPointWithItsSeparatorOrTheReason) {
@@ -420,9 +431,9 @@ TEST(LinuxEnRoot, PlayerOnATmpfsWithASpaceInItsPath) {
 
         const auto p = plateforme_systeme();
         const auto lecteurs = p->lecteurs();
-        c.verifier(std::count(lecteurs.begin(), lecteurs.end(), point) == 1,
+        c.verifier(std::count(lecteurs.begin(), lecteurs.end(), point + "/") == 1,
                    "the tmpfs once in " + liste(lecteurs));
-        c.verifier(!contient(lecteurs, point + "/proc"), "proc left out of " + liste(lecteurs));
+        c.verifier(!contient(lecteurs, point + "/proc/"), "proc left out of " + liste(lecteurs));
         const auto dossier = p->dossier_courant(point);
         c.verifier(dossier.ok() && *dossier == point + "/", "current folder " + point + "/");
         c.verifier(p->est_racine(point + "/"), "root " + point + "/");
@@ -492,7 +503,8 @@ TEST(LinuxEnRoot, PlayerOnARealVfatDrive) {
         const std::string fichier = point + "/SETTINGS.DAT";
         ecrire(fichier, 600);
         const auto p = plateforme_systeme();
-        c.verifier(contient(p->lecteurs(), point), "the vfat drive in " + liste(p->lecteurs()));
+        c.verifier(contient(p->lecteurs(), point + "/"),
+                   "the vfat drive in " + liste(p->lecteurs()));
         const auto noms = p->lister(point + "/", "settings.dat");
         c.verifier(noms.ok() && *noms == Noms{"SETTINGS.DAT"},
                    "listing " + (noms.ok() ? liste(*noms) : noms.echec().code.message()));

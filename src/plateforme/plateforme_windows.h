@@ -1,0 +1,27 @@
+#pragma once
+// The Windows platform: drive letters, per-drive current folders and the hidden, system
+// and read-only attributes of the file system itself, through the W functions.
+
+#include "plateforme/plateforme.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ibead {
+
+class PlateformeWindows : public Plateforme {
+public:
+    std::vector<std::string> lecteurs() override;
+    Resultat<std::string> dossier_courant(const std::string& lecteur) override;
+    bool est_racine(const std::string& dossier) override;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                              const std::string& nom) override;
+    Resultat<std::uint64_t> taille(const std::string& chemin) override;
+    Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
+    Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    std::string dossier_programme() override;
+    char separateur() const override { return '\\'; }
+};
+
+} // namespace ibead
