@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -187,10 +188,9 @@ TEST_F(Fichier, ExistingFileIsWrittenInPlace) {
         poser(p, avant);
         ASSERT_TRUE(ecrire_fichier(p.string(), t).ok()) << taille;
         // The first 600 bytes are the image; a longer file keeps its tail.
-        std::vector<std::uint8_t> attendu(t.begin(), t.end());
-        if (taille > 600) {
-            attendu.insert(attendu.end(), avant.begin() + 600, avant.end());
-        }
+        std::vector<std::uint8_t> attendu = avant;
+        attendu.resize(std::max<std::size_t>(taille, 600));
+        std::fill_n(attendu.begin(), 600, std::uint8_t{0x5A});
         EXPECT_EQ(contenu(p), attendu) << "size " << taille;
     }
 }
