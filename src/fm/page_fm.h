@@ -7,10 +7,13 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace ibead {
@@ -33,6 +36,39 @@ public:
     // reported once in a message box and leaves Combo2 empty.
     void remplir_villes(const QString& dossier_programme);
     QString chemin_stations() const;
+
+    // Box colours.
+    static QColor couleur_blanche();
+    static QColor couleur_choisie();  // chosen by a click
+    static QColor couleur_suivante(); // receives the next transfer
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void choisir_case(int k);
+    void transferer(const QListWidgetItem* station);
+    void choisir_preset(int k);
+    void valider();
+    void rechercher_ville();
+    void colorer(int k, const QColor& c);
+
+    Tampon& tampon_;
+    Statut statut_;
+    std::array<QLineEdit*, 15> text1_{};
+    GroupeOptions option2_;
+    QComboBox* combo2_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QPushButton* enreg_f_fm_ = nullptr;
+    int case_fm_ = 0;
+    QString chemin_stations_;
+
+    // A look-up lets events run while it fills List1: a town chosen meanwhile is kept
+    // here and the running look-up starts again with it once its file is closed.
+    bool remplissage_en_cours_ = false;
+    bool recherche_en_cours_ = false;
+    bool relancer_ = false;
+    QString ville_demandee_;
 };
 
 } // namespace ibead

@@ -1,0 +1,394 @@
+#include "fm/page_fm.h"
+
+#include "app/messages.h"
+#include "fm/frequence.h"
+#include "fm/stations.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <system_error>
+
+namespace ibead {
+
+namespace {
+
+const QString legende_label16 = QStringLiteral(
+    "Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , puis sélectionnez "
+    "une station de radio. Vous pouvez alors double-cliquer sur le nom de la station  choisie  "
+    "pour transférer la fréquence radio. dans la case sélectionnée. Vous pouvez également "
+    "modifier à la main chacune des cases.");
+
+// A push button whose caption wraps onto several lines, as the page's narrow button needs.
+class BoutonMultiligne : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        const int marge = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
+        style()->drawItemText(&p, rect().adjusted(marge, marge, -marge, -marge),
+                              Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
+                              QPalette::ButtonText);
+    }
+};
+
+// The town selector's edit field. Typing in it does nothing: a text typed and confirmed
+// (Enter, leaving the field) must not count as a town chosen, so the page asks this
+// field whether the activation came from there.
+class LigneVille : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    bool en_saisie() const { return en_saisie_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool avant = en_saisie_;
+        en_saisie_ = true;
+        QLineEdit::keyPressEvent(e);
+        en_saisie_ = avant;
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        const bool avant = en_saisie_;
+        en_saisie_ = true;
+        QLineEdit::focusOutEvent(e);
+        en_saisie_ = avant;
+    }
+
+private:
+    bool en_saisie_ = false;
+};
+
+std::string chemin_systeme(const QString& chemin) {
+#ifdef Q_OS_WIN
+    return chemin.toStdString(); // UTF-8, widened by the reader
+#else
+    return QFile::encodeName(chemin).toStdString();
+#endif
+}
+
+QString raison(const Echec& e) {
+    const std::error_code& c = e.code;
+    if (c == std::errc::no_such_file_or_directory)
+        return QStringLiteral("le fichier est introuvable");
+    if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted)
+        return QStringLiteral("l'accès au fichier est refusé");
+    if (c == std::errc::is_a_directory)
+        return QStringLiteral("c'est un dossier et non un fichier");
+    if (c == std::errc::file_too_large)
+        return QStringLiteral("le fichier est trop gros pour une liste de stations");
+    if (c == std::errc::io_error)
+        return QStringLiteral("erreur de lecture du périphérique");
+    return QString::fromLocal8Bit(c.message());
+}
+
+QString nom_affiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
+
+// Lets pending events run now and then while a long file is read without adding items.
+constexpr int pause_lecture_ms = 50;
+
+} // namespace
+
+QColor PageFm::couleur_blanche() { return QColor(255, 255, 255); }
+QColor PageFm::couleur_choisie() { return QColor(0, 255, 255); }
+QColor PageFm::couleur_suivante() { return QColor(192, 255, 255); }
+
+PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
+    : QGroupBox(QStringLiteral("Fréquences FM"), fenetre), tampon_(tampon),
+      statut_(std::move(statut)), option2_(this) {
+    setObjectName(QStringLiteral("Freq_FM"));
+    setGeometry(tw(0, 1200, 6855, 5055));
+    fond(this, couleur_bgr(0x00FFFFC0));
+
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        const int haut = 240 + 240 * k;
+        auto* numero = new QLabel(QString::number(k + 1), this);
+        numero->setObjectName(QStringLiteral("Label9_%1").arg(k));
+        numero->setGeometry(tw(120, haut, 255, 255));
+        fond(numero, couleur_suivante());
+
+        auto* boite = new QLineEdit(this);
+        boite->setObjectName(QStringLiteral("Text1_%1").arg(k));
+        boite->setGeometry(tw(480, haut, 975, 285));
+        boite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        boite->setAccessibleName(QStringLiteral("Fréquence %1").arg(k + 1));
+        boite->installEventFilter(this);
+        text1_[static_cast<std::size_t>(k)] = boite;
+        colorer(k, couleur_blanche());
+        connect(boite, &QLineEdit::textChanged, this, [this] { statut_(texte_non_enregistre); });
+
+        QRadioButton* bouton =
+            option2_.ajouter(this, QStringLiteral("Option2"), QStringLiteral(" "),
+                             tw(1560, haut, 180, 252));
+        fond(bouton, couleur_suivante());
+        bouton->setAccessibleName(QStringLiteral("Présélection %1").arg(k + 1));
+    }
+    option2_.bouton(0)->setChecked(true);
+    option2_.definir_regle([this](int k) { choisir_preset(k); });
+
+    enreg_f_fm_ = new BoutonMultiligne(QStringLiteral("    valide les fréquences FM"), this);
+    enreg_f_fm_->setObjectName(QStringLiteral("enreg_f_fm"));
+    enreg_f_fm_->setGeometry(tw(1920, 3000, 1215, 855));
+    connect(enreg_f_fm_, &QPushButton::clicked, this, [this] { valider(); });
+
+    combo2_ = new QComboBox(this);
+    combo2_->setObjectName(QStringLiteral("Combo2"));
+    auto* ligne = new LigneVille(combo2_);
+    combo2_->setLineEdit(ligne);
+    combo2_->setInsertPolicy(QComboBox::NoInsert);
+    combo2_->setCompleter(nullptr);
+    combo2_->setGeometry(tw(3360, 360, 3132, 315));
+    combo2_->setAccessibleName(QStringLiteral("Ville"));
+    ligne->setAccessibleName(QStringLiteral("Ville"));
+    connect(combo2_, &QComboBox::activated, this, [this, ligne](int) {
+        if (!ligne->en_saisie())
+            rechercher_ville();
+    });
+
+    list1_ = new QListWidget(this);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setGeometry(tw(3360, 960, 3132, 3012));
+    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list1_->setUniformItemSizes(true);
+    list1_->setAccessibleName(QStringLiteral("Stations"));
+    list1_->installEventFilter(this);
+    connect(list1_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* station) { transferer(station); });
+
+    auto* aide = new QLabel(legende_label16, this);
+    aide->setObjectName(QStringLiteral("Label16"));
+    aide->setTextFormat(Qt::PlainText);
+    aide->setWordWrap(true);
+    aide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    aide->setGeometry(tw(360, 4080, 6135, 855));
+    fond(aide, couleur_suivante());
+
+    hide();
+}
+
+QLineEdit* PageFm::Text1(int k) const { return text1_.at(static_cast<std::size_t>(k)); }
+GroupeOptions& PageFm::Option2() { return option2_; }
+QComboBox* PageFm::Combo2() const { return combo2_; }
+QListWidget* PageFm::List1() const { return list1_; }
+QPushButton* PageFm::enreg_f_fm() const { return enreg_f_fm_; }
+int PageFm::case_fm() const { return case_fm_; }
+QString PageFm::chemin_stations() const { return chemin_stations_; }
+
+void PageFm::colorer(int k, const QColor& c) {
+    QLineEdit* boite = Text1(k);
+    QPalette p = boite->palette();
+    p.setColor(QPalette::Base, c);
+    boite->setPalette(p);
+}
+
+bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        if (objet != Text1(k))
+            continue;
+        switch (evenement->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton)
+                choisir_case(k);
+            break;
+        case QEvent::KeyPress:
+            // Space chooses the box from the keyboard, as a click does.
+            if (static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Space) {
+                choisir_case(k);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (objet == list1_ && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            QListWidgetItem* station = list1_->currentItem();
+            if (station && station->isSelected())
+                transferer(station);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(objet, evenement);
+}
+
+void PageFm::choisir_case(int k) {
+    case_fm_ = k;
+    for (int i = 0; i < champs::nb_presets; ++i)
+        colorer(i, couleur_blanche());
+    colorer(case_fm_, couleur_choisie());
+}
+
+void PageFm::transferer(const QListWidgetItem* station) {
+    if (!station)
+        return;
+    const Texte ligne = station->text().toStdU32String();
+    Text1(case_fm_)->setText(QString::fromStdU32String(Texte(extrait2(ligne))));
+    const int ancienne = case_fm_;
+    case_fm_ = (case_fm_ + 1) % champs::nb_presets;
+    colorer(case_fm_, couleur_suivante());
+    colorer(ancienne, couleur_blanche());
+}
+
+void PageFm::choisir_preset(int k) {
+    statut_(texte_non_enregistre);
+    const int choisi = option2_.selection();
+    ecrire_option(tampon_, champs::num_preset_fm, choisi >= 0 ? choisi : k);
+    copier_freq_courante(tampon_, k);
+}
+
+void PageFm::valider() {
+    for (int i = 0; i < champs::nb_presets; ++i) {
+        const auto khz = texte_freq(Text1(i)->text().toStdString());
+        if (!khz) {
+            Messages::afficher(this, QStringLiteral("mauvaise valeur pour la fréquence ") +
+                                         QLatin1Char(' ') + QString::number(i + 1));
+            return;
+        }
+        if (*khz >= 87500 && *khz <= 108000) {
+            ecrire_frequence(tampon_, champs::freq_preset(i), static_cast<std::uint32_t>(*khz));
+        } else {
+            Messages::afficher(this, QStringLiteral("erreur"));
+            statut_(QString::number(*khz));
+        }
+    }
+}
+
+void PageFm::remplir_villes(const QString& dossier_programme) {
+    chemin_stations_ = dossier_programme + QStringLiteral("station_fm2.csv");
+    if (remplissage_en_cours_ || recherche_en_cours_)
+        return;
+    combo2_->clear();
+    auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
+    if (!ouvert) {
+        Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                "utilisée : %2. Le choix de la ville reste vide.")
+                                     .arg(nom_affiche(chemin_stations_), raison(ouvert.echec())));
+        return;
+    }
+    LecteurStations lecteur = std::move(ouvert.valeur());
+    const QPointer<PageFm> garde(this);
+    remplissage_en_cours_ = true;
+    combo2_->setUpdatesEnabled(false);
+    QElapsedTimer minuteur;
+    minuteur.start();
+    while (auto enregistrement = lecteur.suivant()) {
+        const auto element = element_ville(*enregistrement);
+        if (element)
+            combo2_->addItem(QString::fromStdU32String(*element));
+        if (element || minuteur.elapsed() >= pause_lecture_ms) {
+            QCoreApplication::processEvents();
+            if (!garde)
+                return;
+            minuteur.restart();
+        }
+    }
+    const auto echec = lecteur.echec();
+    lecteur.fermer();
+    combo2_->setUpdatesEnabled(true);
+    remplissage_en_cours_ = false;
+    if (echec) {
+        combo2_->clear();
+        Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                "lue : %2. Le choix de la ville reste vide.")
+                                     .arg(nom_affiche(chemin_stations_), raison(*echec)));
+        return;
+    }
+    if (combo2_->count() == 0) {
+        Messages::afficher(this, QStringLiteral("La liste des stations %1 ne contient aucune "
+                                                "ville. Le choix de la ville reste vide.")
+                                     .arg(nom_affiche(chemin_stations_)));
+        return;
+    }
+    combo2_->setCurrentIndex(0);
+    rechercher_ville();
+}
+
+void PageFm::rechercher_ville() {
+    if (remplissage_en_cours_ || chemin_stations_.isEmpty())
+        return;
+    ville_demandee_ = combo2_->currentText();
+    if (recherche_en_cours_) {
+        relancer_ = true;
+        return;
+    }
+    const QPointer<PageFm> garde(this);
+    recherche_en_cours_ = true;
+    list1_->setUpdatesEnabled(false);
+    QElapsedTimer minuteur;
+    do {
+        relancer_ = false;
+        list1_->clear();
+        const auto cle = cle_element(ville_demandee_.toStdU32String());
+        auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
+        if (!ouvert) {
+            Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                    "lue : %2.")
+                                         .arg(nom_affiche(chemin_stations_),
+                                              raison(ouvert.echec())));
+            if (!garde)
+                return;
+            continue;
+        }
+        LecteurStations lecteur = std::move(ouvert.valeur());
+        Texte retenu;
+        minuteur.start();
+        while (auto enregistrement = lecteur.suivant()) {
+            if (cle && correspond(*enregistrement, *cle))
+                retenu = std::move(*enregistrement);
+            if (minuteur.elapsed() >= pause_lecture_ms) {
+                QCoreApplication::processEvents();
+                if (!garde)
+                    return;
+                if (relancer_)
+                    break;
+                minuteur.restart();
+            }
+        }
+        const auto echec = lecteur.echec();
+        lecteur.fermer();
+        if (relancer_)
+            continue;
+        if (echec) {
+            Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                    "lue : %2.")
+                                         .arg(nom_affiche(chemin_stations_), raison(*echec)));
+            if (!garde)
+                return;
+            continue;
+        }
+        for (const Texte& station : lignes_stations(retenu)) {
+            list1_->addItem(QString::fromStdU32String(station));
+            QCoreApplication::processEvents();
+            if (!garde)
+                return;
+            if (relancer_)
+                break;
+        }
+    } while (relancer_);
+    list1_->setUpdatesEnabled(true);
+    recherche_en_cours_ = false;
+}
+
+} // namespace ibead

@@ -1,0 +1,106 @@
+#pragma once
+// The station list: its records, the fields inside them, the town items and the station
+// lines. No Qt. Text is handled as characters (code points), never as bytes.
+
+#include "settings/resultat.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ibead {
+
+using Texte = std::u32string;
+using Vue = std::u32string_view;
+
+// Before the first ";": the whole text when there is none.
+Vue extrait1(Vue texte);
+// Before the first blank: the whole text when there is none.
+Vue extrait2(Vue texte);
+// After the first ";": empty when there is none.
+Vue restex(Vue texte);
+// Without the blanks (spaces only) at both ends.
+Vue sans_blancs(Vue texte);
+
+// The town selector's item for a record: key (first field trimmed, its last character
+// dropped), " (", the second field trimmed, ")". Nothing when the trimmed first field is
+// empty, since no town can be named by it.
+std::optional<Texte> element_ville(Vue enregistrement);
+// The town key of a selector item: the text before the " (" of its last "(". Nothing
+// when the text holds no "(" at position 2 or later.
+std::optional<Texte> cle_element(Vue element);
+// Whether a record is the town of `cle`: its first field, untrimmed, without its last
+// character, equals the key exactly. A record with an empty first field names no town.
+bool correspond(Vue enregistrement, Vue cle);
+// The station lines of a record (empty when none matched): "frequency name" pairs after
+// the first two fields; always at least one line.
+std::vector<Texte> lignes_stations(Vue enregistrement);
+
+// UTF-8 text of a sequence of characters, and the characters of valid UTF-8 text
+// (an invalid byte gives U+FFFD).
+std::string en_utf8(Vue texte);
+Texte depuis_utf8(std::string_view octets);
+// A Windows-1252 byte as a character.
+char32_t depuis_1252(unsigned char octet);
+
+enum class Codage { utf8, windows1252 };
+
+// Reads a station list record by record. The whole file is first checked: valid UTF-8
+// (with or without a byte-order mark; a mark always means UTF-8) is read as UTF-8,
+// anything else as Windows-1252.
+//
+// Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
+// record are skipped; a line holding nothing else gives no record. A record beginning
+// with a double quote runs to the next double quote, commas included; what follows the
+// closing quote up to the next comma or line end is dropped. A quote still open at the
+// line end is closed there, so one stray quote never swallows the rest of the file. NUL
+// characters are dropped. A record keeps at most `longueur_max` characters; the rest of
+// it is skipped.
+class LecteurStations {
+public:
+    static constexpr std::size_t longueur_max = 65536;
+    // Larger files are refused: no station list comes near it.
+    static constexpr std::size_t taille_max = 64u << 20;
+
+    // `chemin` in UTF-8. Fails when the file cannot be opened, is not a plain file that
+    // can be read to its end, or is larger than taille_max.
+    static Resultat<LecteurStations> ouvrir(const std::string& chemin);
+    // The same reading over bytes in memory.
+    static LecteurStations depuis_octets(std::string octets);
+
+    LecteurStations(LecteurStations&&) noexcept;
+    LecteurStations& operator=(LecteurStations&&) noexcept;
+    ~LecteurStations();
+
+    // The next record; nothing at the end of the file or after a read error.
+    std::optional<Texte> suivant();
+    // The read error that ended the records, if any.
+    const std::optional<Echec>& echec() const { return echec_; }
+    Codage codage() const { return codage_; }
+    // Closes the file (also done on destruction).
+    void fermer();
+
+    // Readers whose file is open right now, in this process.
+    static int ouverts();
+
+private:
+    struct Source;
+    explicit LecteurStations(std::unique_ptr<Source> source);
+    std::optional<Echec> preparer();
+    char32_t caractere(); // next character, fin at the end
+    char32_t prendre();   // the same, after a character put back
+    void fin_de_ligne(char32_t c);
+
+    std::unique_ptr<Source> source_;
+    std::optional<Echec> echec_;
+    Codage codage_ = Codage::utf8;
+    char32_t remis_ = 0;
+    bool a_remis_ = false;
+    bool apres_virgule_ = false;
+};
+
+} // namespace ibead
