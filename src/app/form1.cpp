@@ -1,0 +1,538 @@
+#include "app/form1.h"
+
+#include "app/controles.h"
+#include "app/icone.h"
+#include "app/messages.h"
+#include "egaliseur/page_egaliseur.h"
+#include "fm/frequence.h"
+#include "fm/page_fm.h"
+#include "pages/page_generale.h"
+#include "pages/page_parametre.h"
+#include "pages/page_srs.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
+#include "settings/fichier.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <optional>
+#include <utility>
+
+namespace ibead {
+
+namespace {
+
+// Outer size of the window in twips, the one the centring is computed with.
+constexpr int largeur_exterieure = 6825;
+constexpr int hauteur_exterieure = 6930;
+// Its client area in pixels: 4 px borders and a 23 px caption drawn outside it.
+constexpr int largeur_client = 447;
+constexpr int hauteur_client = 431;
+
+const QString nom_settings = QStringLiteral("settings.dat");
+
+const QString texte_charge = QStringLiteral("fichier bien chargé");
+const QString texte_ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
+const QString texte_sauve = QStringLiteral("fichier sauvegardé");
+const QString texte_inconnu =
+    QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+
+bool finit_par(const std::string& texte, const std::string& fin) {
+    return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// Spaces only, as the root's own trimming does; a tab stays.
+std::string sans_espaces(const std::string& texte) {
+    const auto debut = texte.find_first_not_of(' ');
+    if (debut == std::string::npos) {
+        return {};
+    }
+    const auto fin = texte.find_last_not_of(' ');
+    return texte.substr(debut, fin - debut + 1);
+}
+
+// A non-negative number with the blank of its sign place.
+QString nombre_signe(long long n) {
+    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
+}
+
+} // namespace
+
+QString raison_echec(const std::error_code& code) {
+    if (code == std::errc::no_such_file_or_directory) {
+        return QStringLiteral("fichier ou dossier introuvable");
+    }
+    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted) {
+        return QStringLiteral("accès refusé");
+    }
+    if (code == std::errc::read_only_file_system) {
+        return QStringLiteral("le disque est protégé en écriture");
+    }
+    if (code == std::errc::no_space_on_device) {
+        return QStringLiteral("le disque est plein");
+    }
+    if (code == std::errc::io_error) {
+        return QStringLiteral("erreur du périphérique");
+    }
+    return QString::fromStdString(code.message());
+}
+
+// ---------------------------------------------------------------------------------------
+
+LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+}
+
+void LabelRacine::definir(const QString& texte) {
+    setText(texte);
+    // Tooltips guess at markup: give the root as escaped rich text so it shows as typed.
+    setToolTip(texte.isEmpty() ? QString()
+                               : QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                     .arg(texte.toHtmlEscaped()));
+    setAccessibleName(texte);
+    update();
+}
+
+QString LabelRacine::texte_affiche() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2);
+}
+
+void LabelRacine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawFrame(&p);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, texte_affiche());
+}
+
+// ---------------------------------------------------------------------------------------
+
+Form1::Form1(Plateforme& plateforme, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      plateforme_(plateforme), dossier_programme_(plateforme.dossier_programme()) {
+    if (!finit_par(dossier_programme_, std::string(1, plateforme_.separateur()))) {
+        dossier_programme_ += plateforme_.separateur();
+    }
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(titre_fenetre);
+    setWindowIcon(icone_programme());
+    setFixedSize(largeur_client, hauteur_client);
+    setMouseTracking(true);
+
+    // One font for the window and its pages, sized in pixels like the layout so that every
+    // caption keeps fitting its control whatever the screen's DPI.
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPixelSize(10);
+    setFont(police);
+
+    const QColor vert = couleur_bgr(0x00C0FFC0);
+
+    auto bouton = [this](const char* nom, const QString& legende, const QRect& g) {
+        auto* b = new QPushButton(legende, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setGeometry(g);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        return b;
+    };
+    Command5 = bouton("Command5", QStringLiteral("Général"), tw(0, 0, 1335, 375));
+    Command6 = bouton("Command6", QStringLiteral("Fréquences FM"), tw(1320, 0, 1335, 375));
+    Command3 = bouton("Command3", QStringLiteral("Paramètres"), tw(2640, 0, 1335, 375));
+    show_egal = bouton("show_egal", QStringLiteral("Egaliseur"), tw(3960, 0, 1455, 375));
+    Command9 = bouton("Command9", QStringLiteral("WOW-SRS-3D"), tw(5400, 0, 1455, 375));
+    Command1 = bouton("Command1", QStringLiteral("lire i-bead"), tw(0, 360, 1335, 375));
+    enreg_ibead = bouton("enreg_ibead", QStringLiteral("Ecrire i-bead"), tw(1320, 360, 1335, 375));
+    Command2 = bouton("Command2", QStringLiteral("Lire sauvegarde"), tw(2640, 360, 1335, 375));
+    Command8 = bouton("Command8", QStringLiteral("Sauvegarde "), tw(3960, 360, 1455, 375));
+    fin = bouton("fin", QStringLiteral("Fin"), tw(5400, 360, 1455, 375));
+
+    auto etiquette = [this, &vert](const char* nom, const QString& texte, const QRect& g) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nom));
+        l->setTextFormat(Qt::PlainText);
+        l->setText(texte);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(true);
+        l->setGeometry(g);
+        fond(l, vert);
+        return l;
+    };
+    // The labels come before the pages: a shown page frame covers them.
+    Label10 = etiquette("Label10", QString(), tw(0, 720, 6855, 375));
+    Label14 = etiquette("Label14", QStringLiteral("questions et bugs :") + adresse_contact,
+                        tw(0, 1200, 4335, 375));
+    Label18 = etiquette("Label18", QStringLiteral("Mise à jour éventuelle :") + adresse_mise_a_jour,
+                        tw(0, 1680, 4815, 495));
+    Label12 = etiquette("Label12", QStringLiteral("Disque ibead trouvé :"), tw(120, 2640, 1935, 255));
+    Label13 = etiquette("Label13", QString(), tw(0, 6240, 6855, 615));
+
+    Label11 = new LabelRacine(this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setGeometry(tw(2400, 2520, 1212, 372));
+    fond(Label11, palette().color(QPalette::Button));
+
+    Label10->setMouseTracking(true);
+    Label10->installEventFilter(this);
+    Label14->setMouseTracking(true);
+    Label14->installEventFilter(this);
+
+    const Statut st = [this](const QString& t) { statut(t); };
+    generale = new PageGenerale(this, tampon, st);
+    page_fm = new PageFm(this, tampon, st);
+    egaliseur = new PageEgaliseur(this, tampon, st);
+    parametre = new PageParametre(this, tampon, st);
+    srs = new PageSrs(this, tampon, st);
+    // Whatever the pages set up, a page starts hidden and the home page shows.
+    montrer_page(nullptr);
+
+    connect(Command5, &QPushButton::clicked, this, [this] { montrer_page(nullptr); });
+    connect(Command6, &QPushButton::clicked, this, [this] { montrer_page(page_fm); });
+    connect(show_egal, &QPushButton::clicked, this, [this] { montrer_page(egaliseur); });
+    connect(Command3, &QPushButton::clicked, this, [this] { montrer_page(parametre); });
+    connect(Command9, &QPushButton::clicked, this, [this] { montrer_page(srs); });
+    connect(Command1, &QPushButton::clicked, this, [this] { fin_init(); });
+    connect(enreg_ibead, &QPushButton::clicked, this, [this] { enreg_ibead_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    // Ends at once: nothing asked, nothing written.
+    connect(fin, &QPushButton::clicked, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+Form1::~Form1() = default;
+
+void Form1::statut(const QString& texte) { Label10->setText(texte); }
+
+void Form1::indication(const QString& texte) { Label13->setText(texte); }
+
+void Form1::montrer_page(QWidget* page) {
+    // Hide first so that two pages are never shown together.
+    for (QWidget* p : {static_cast<QWidget*>(page_fm), static_cast<QWidget*>(egaliseur),
+                       static_cast<QWidget*>(parametre), static_cast<QWidget*>(srs)}) {
+        if (p != page) {
+            p->hide();
+        }
+    }
+    const bool accueil = page == nullptr;
+    generale->Frame8()->setVisible(accueil);
+    generale->Frame13()->setVisible(accueil);
+    if (page != nullptr) {
+        page->show();
+        page->raise();
+    }
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+    // Painted rather than set in the palette, so that the pages and the message boxes keep
+    // the platform's colours unless they choose their own.
+    QPainter p(this);
+    p.fillRect(rect(), couleur_bgr(0x00C0FFC0));
+}
+
+bool Form1::eventFilter(QObject* objet, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        struct Indication {
+            QWidget* controle;
+            const char* texte;
+        };
+        const Indication table[] = {
+            {Label10, ""},
+            {Label14, "Vous pouvez envoyer toutes remarques ou suggestions à cette adresse"},
+            {Command5, "En appuyant sur ce bouton, vous avez accès à la page d'accueil du "
+                       "programme"},
+            {Command6, "En appuyant sur ce bouton, vous avez accès aux modifications des "
+                       "fréquences FM"},
+            {Command3, "En appuyant sur ce bouton, vous avez accès aux modifications de "
+                       "différents paramètres"},
+            {show_egal, "En appuyant sur ce bouton, vous avez accès aux modifications de "
+                        "l'égaliseur"},
+            {Command9, "En appuyant sur ce bouton, vous avez accès aux modifications des "
+                       "paramêtres son 3D"},
+            {Command1, "En appuyant sur ce bouton, vous rechargez les infos qui sont stockées "
+                       "sur l'I-BEAD"},
+            {enreg_ibead, "en appuyant sur ce bouton, vous enregistrez vos modifications sur "
+                          "l'I-BEAD"},
+            {Command2, "En appuyant sur ce bouton, vous chargez les informations que vous "
+                       "aviez sauvegardée sur votre disque dur"},
+            {Command8, "En appuyant sur ce bouton, vous sauvegardez les informations courantes "
+                       "sur votre disque dur"},
+            {fin, "En appuyant sur ce bouton, vous mettez fin au programme de paramétrage de "
+                  "votre I-BEAD"},
+        };
+        for (const auto& i : table) {
+            if (objet == i.controle) {
+                // A disabled button takes no mouse input: the pointer is on the window.
+                indication(i.controle->isEnabled() ? QString::fromUtf8(i.texte) : QString());
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* e) {
+    // Moves that a control let through reach the window too: only the bare background counts.
+    if (childAt(e->position().toPoint()) == nullptr) {
+        indication(QString());
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void Form1::centrer() {
+    const QScreen* ecran = screen();
+    if (ecran == nullptr) {
+        return;
+    }
+    const QRect g = ecran->geometry();
+    // In twips, as whole numbers, the halves truncated toward zero.
+    const int gauche = (g.width() * 15 - largeur_exterieure) / 2;
+    const int haut = (g.height() * 15 - hauteur_exterieure) / 2;
+    move(g.x() + tw(gauche), g.y() + tw(haut));
+}
+
+void Form1::balayer_lecteurs(std::string& racine, std::string& nom) {
+    const std::string separateur(1, plateforme_.separateur());
+    const std::string motif = nom_settings.toStdString();
+    // Taken once, before the first pass.
+    const std::vector<std::string> lecteurs = plateforme_.lecteurs();
+    std::string dossier;     // the folder the hidden folder list shows
+    std::string dernier;     // the last found folder, never reset between drives
+    std::string nom_dernier; // the file's name as it stands there
+    bool trouve = false;
+    for (const std::string& lecteur : lecteurs) {
+        // A drive that cannot be opened leaves the folder list where it was.
+        if (auto d = plateforme_.dossier_courant(lecteur)) {
+            dossier = d.valeur();
+        }
+        std::vector<std::string> fichiers;
+        if (!dossier.empty()) {
+            if (auto l = plateforme_.lister(dossier, motif)) {
+                fichiers = std::move(l.valeur());
+            }
+        }
+        QCoreApplication::processEvents();
+        if (fichiers.size() == 1) {
+            dernier = dossier;
+            nom_dernier = fichiers.front();
+            trouve = true;
+            Label11->definir(QString::fromStdString(dernier));
+        }
+        if (!finit_par(dernier, separateur)) {
+            dernier += separateur;
+        }
+        // Before anything was found the folder is the bare separator, which is "/" on Linux:
+        // a root there, but not one where the file was seen.
+        if (trouve && plateforme_.est_racine(dernier)) {
+            racine = dernier;
+            nom = nom_dernier;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+bool Form1::Form_Load() {
+    Label11->definir(QString());
+    centrer();
+
+    std::string racine;
+    std::string nom;
+    balayer_lecteurs(racine, nom);
+    if (racine.empty()) {
+        Messages::afficher(this, QStringLiteral("l'i-bead n'a pas été trouvé"));
+        return false;
+    }
+
+    const std::string separateur(1, plateforme_.separateur());
+    racine = sans_espaces(racine);
+    if (!finit_par(racine, separateur)) {
+        racine += separateur;
+    }
+    // The name as the drive lists it: a FAT drive on Linux may show SETTINGS.DAT.
+    const std::string chemin = racine + nom;
+
+    // A file gone since the scan cannot be measured: said in words, then treated as a file
+    // of the wrong size.
+    auto taille_juste = [&]() -> bool {
+        const auto t = plateforme_.taille(chemin);
+        return t && t.valeur() == taille_tampon;
+    };
+    if (const auto t = plateforme_.taille(chemin); !t) {
+        Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
+                                                "être lue (%2)")
+                                     .arg(QString::fromStdString(chemin),
+                                          raison_echec(t.echec().code)));
+    } else if (t.valeur() != taille_tampon) {
+        Messages::afficher(this, QStringLiteral("attention") +
+                                     nombre_signe(static_cast<long long>(t.valeur())));
+    }
+
+    Label11->definir(QString::fromStdString(racine));
+    egaliseur->remplir_combo1();
+    chemin_ibead = QString::fromStdString(chemin);
+    if (!taille_juste()) {
+        Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
+        enreg_ibead->setEnabled(false);
+    }
+    chemin_actif = chemin_ibead;
+    fin_init();
+    page_fm->remplir_villes(QString::fromStdString(dossier_programme_));
+    Command2->setEnabled(sauvegarde_presente());
+    return true;
+}
+
+void Form1::echec_chargement() {
+    enreg_ibead->setEnabled(false);
+    Messages::afficher(this, texte_inconnu);
+}
+
+void Form1::fin_init() {
+    if (const auto lus = lire_fichier(chemin_actif.toStdString(), tampon); !lus) {
+        echec_chargement();
+        return;
+    }
+    egaliseur->remplir_egal_defaut();
+
+    // Each control is set from the image in turn, its rule running as it is set; the first
+    // value that cannot be shown stops the load there.
+    auto option = [this](GroupeOptions& groupe, std::size_t champ, int nb) {
+        const std::optional<int> v = lire_option(tampon, champ, nb);
+        if (v) {
+            groupe.selectionner(*v);
+        }
+        return v.has_value();
+    };
+    if (!option(egaliseur->Option1(), champs::egal_actif, champs::nb_egal_actif)) {
+        echec_chargement();
+        return;
+    }
+    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        const std::uint32_t khz = lire_frequence(tampon, champs::freq_preset(k));
+        page_fm->Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
+    }
+    const std::pair<GroupeOptions*, std::pair<std::size_t, int>> groupes[] = {
+        {&page_fm->Option2(), {champs::num_preset_fm, champs::nb_num_preset_fm}},
+        {&parametre->Option3(), {champs::mode_repetition, champs::nb_mode_repetition}},
+        {&parametre->Option4(), {champs::qualite_enreg, champs::nb_qualite_enreg}},
+        {&parametre->Option5(), {champs::vitesse_defil, champs::nb_vitesse_defil}},
+        {&parametre->Option6(), {champs::extinction_auto, champs::nb_extinction_auto}},
+        {&parametre->Option7(), {champs::retroeclairage, champs::nb_retroeclairage}},
+        {&parametre->Option8(), {champs::mode_usb, champs::nb_mode_usb}},
+        {&srs->Option9(), {champs::ecouteurs, champs::nb_ecouteurs}},
+        {&srs->Option10(), {champs::focus, champs::nb_focus}},
+        {&generale->Option11(), {champs::touche_ab, champs::nb_touche_ab}},
+    };
+    for (const auto& [groupe, champ] : groupes) {
+        if (!option(*groupe, champ.first, champ.second)) {
+            echec_chargement();
+            return;
+        }
+    }
+    const std::optional<int> contraste = lire_contraste(tampon);
+    if (!contraste) {
+        echec_chargement();
+        return;
+    }
+    generale->VScroll2()->setValue(*contraste);
+    srs->VScroll3()->setValue(lire_niveau(tampon, champs::true_bass));
+    srs->VScroll4()->setValue(lire_niveau(tampon, champs::son_3d));
+    if (!egaliseur->Combo1_Click(true) || !egaliseur->maj_fen_aa(true)) {
+        echec_chargement();
+        return;
+    }
+    generale->Label1()->setText(QString::number(generale->VScroll2()->value()));
+    statut(texte_charge);
+}
+
+void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
+    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
+                                 .arg(action, QString::fromStdString(chemin),
+                                      raison_echec(echec.code)));
+}
+
+void Form1::enreg_ibead_Click() {
+    chemin_actif = chemin_ibead;
+    const std::string chemin = chemin_ibead.toStdString();
+    const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
+    const QString attributs = QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
+    const Attributs proteges{true, true, true};
+
+    // Never create the player's file: a drive gone may leave its empty mount folder.
+    if (const auto t = plateforme_.taille(chemin); !t) {
+        signaler(non_ecrit, chemin, t.echec());
+        return;
+    }
+    // After a failure the file, if still there, gets its protection back.
+    auto reproteger = [&] {
+        if (plateforme_.taille(chemin)) {
+            (void)plateforme_.fixer_attributs(chemin, proteges);
+        }
+    };
+    if (const auto r = plateforme_.fixer_attributs(chemin, Attributs{true, true, false}); !r) {
+        signaler(attributs, chemin, r.echec());
+        reproteger();
+        return;
+    }
+    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+        signaler(non_ecrit, chemin, r.echec());
+        reproteger();
+        return;
+    }
+    if (const auto r = plateforme_.fixer_attributs(chemin, proteges); !r) {
+        signaler(attributs, chemin, r.echec());
+        return;
+    }
+    statut(texte_ecrit);
+}
+
+std::string Form1::chemin_sauvegarde() {
+    std::string nom = nom_settings.toStdString();
+    if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
+        bool exact = false;
+        for (const auto& n : *l) {
+            exact = exact || n == nom;
+        }
+        if (!exact && l->size() == 1) {
+            nom = l->front();
+        }
+    }
+    return dossier_programme_ + nom;
+}
+
+bool Form1::sauvegarde_presente() {
+    const auto l = plateforme_.lister(dossier_programme_, nom_settings.toStdString());
+    return l && l->size() == 1;
+}
+
+void Form1::Command8_Click() {
+    const std::string chemin = chemin_sauvegarde();
+    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+        signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
+        Command2->setEnabled(sauvegarde_presente());
+        return;
+    }
+    statut(texte_sauve);
+    Command2->setEnabled(true);
+}
+
+void Form1::Command2_Click() {
+    chemin_actif = QString::fromStdString(chemin_sauvegarde());
+    fin_init();
+}
+
+} // namespace ibead

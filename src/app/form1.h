@@ -1,0 +1,114 @@
+#pragma once
+// The program's single window: page buttons, action buttons, status line, hint line, the
+// home page's labels, and the five pages. Start-up, load, write, backup and restore.
+
+#include "plateforme/plateforme.h"
+#include "settings/resultat.h"
+#include "settings/tampon.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QPushButton;
+
+namespace ibead {
+
+class PageEgaliseur;
+class PageFm;
+class PageGenerale;
+class PageParametre;
+class PageSrs;
+
+// The project's own addresses, shown on the home page.
+inline const QString adresse_contact = QStringLiteral("ibead@example.org");
+inline const QString adresse_mise_a_jour = QStringLiteral("https://example.org/ibead");
+
+inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)");
+
+// A one-line label, single border, centred, plain text, drawn elided in the middle when the
+// text does not fit; text() stays the whole text.
+class LabelRacine : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelRacine(QWidget* parent = nullptr);
+    void definir(const QString& texte);
+    // What is drawn: the whole text, or its middle elided.
+    QString texte_affiche() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(Plateforme& plateforme, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Tampon tampon{};
+    QString chemin_ibead;
+    QString chemin_actif;
+
+    // Start-up: centring, drive scan, size checks, first load, town list, backup test.
+    // False when no player was found (after its message): the window must not be shown.
+    bool Form_Load();
+    // Loads chemin_actif into the image and every page.
+    void fin_init();
+
+    // The window's own controls.
+    QPushButton* Command5 = nullptr;    // "Général"
+    QPushButton* Command6 = nullptr;    // "Fréquences FM"
+    QPushButton* Command3 = nullptr;    // "Paramètres"
+    QPushButton* show_egal = nullptr;   // "Egaliseur"
+    QPushButton* Command9 = nullptr;    // "WOW-SRS-3D"
+    QPushButton* Command1 = nullptr;    // "lire i-bead"
+    QPushButton* enreg_ibead = nullptr; // "Ecrire i-bead"
+    QPushButton* Command2 = nullptr;    // "Lire sauvegarde"
+    QPushButton* Command8 = nullptr;    // "Sauvegarde "
+    QPushButton* fin = nullptr;         // "Fin"
+    QLabel* Label10 = nullptr;          // status line
+    LabelRacine* Label11 = nullptr;     // the player's root
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr; // hint line
+    QLabel* Label14 = nullptr; // contact line
+    QLabel* Label18 = nullptr; // update line
+
+    PageGenerale* generale = nullptr;
+    PageFm* page_fm = nullptr;
+    PageEgaliseur* egaliseur = nullptr;
+    PageParametre* parametre = nullptr;
+    PageSrs* srs = nullptr;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void statut(const QString& texte);
+    void indication(const QString& texte);
+    // Shows one page: nullptr is the home page.
+    void montrer_page(QWidget* page);
+    void centrer();
+    void balayer_lecteurs(std::string& racine, std::string& nom);
+    void echec_chargement();
+    void enreg_ibead_Click();
+    void Command8_Click();
+    void Command2_Click();
+    // The backup beside the program, under the name it already has when present.
+    std::string chemin_sauvegarde();
+    bool sauvegarde_presente();
+    void signaler(const QString& action, const std::string& chemin, const Echec& echec);
+
+    Plateforme& plateforme_;
+    std::string dossier_programme_;
+};
+
+// The reason of a failure in the user's words: French for the common cases, the system's
+// text otherwise.
+QString raison_echec(const std::error_code& code);
+
+} // namespace ibead

@@ -1,0 +1,19 @@
+// Finds the i-bead, loads its settings and shows the window; ends when it closes.
+
+#include "app/form1.h"
+#include "app/icone.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(ibead::icone_programme());
+    const auto plateforme = ibead::plateforme_systeme();
+    ibead::Form1 fenetre(*plateforme);
+    // No player: the start-up has said so; the window is never shown.
+    if (!fenetre.Form_Load()) {
+        return 0;
+    }
+    fenetre.show();
+    return QApplication::exec();
+}
