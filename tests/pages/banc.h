@@ -1,0 +1,103 @@
+#pragma once
+// A bare window of the main window's client size, a settings image and a status line that
+// records what is posted together with the image at that moment, plus clicks sent through
+// the window at a control's place.
+
+#include "app/controles.h"
+#include "settings/tampon.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
+
+namespace ibead::test {
+
+struct Poste {
+    QString texte;
+    Tampon tampon;     // the image when the text was posted
+    QString etiquette; // what `lire_etiquette` gave then
+};
+
+class Banc {
+public:
+    Banc() {
+        tampon.fill(0);
+        fenetre.setFixedSize(447, 431);
+    }
+
+    Statut statut() {
+        return [this](const QString& t) {
+            postes.push_back({t, tampon, lire_etiquette ? lire_etiquette() : QString()});
+        };
+    }
+
+    // Shows the window, then the page (pages start hidden).
+    void montrer(QWidget* page = nullptr) {
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        if (page)
+            page->show();
+    }
+
+    void cliquer(QWidget* w, QPoint local) {
+        QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, w->mapTo(&fenetre, local));
+    }
+    void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
+
+    // An option button reacts only on its indicator and caption, not on its whole width.
+    void cliquer_option(QAbstractButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        cliquer(b, b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, b).center());
+    }
+
+    static QRect zone(QScrollBar* bar, QStyle::SubControl sc) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
+    }
+    // The arrows by where they are on screen: the top one and the bottom one.
+    void fleche_haut(QScrollBar* bar) { cliquer(bar, QPoint(bar->width() / 2, 3)); }
+    void fleche_bas(QScrollBar* bar) { cliquer(bar, QPoint(bar->width() / 2, bar->height() - 4)); }
+    // The trough between the top arrow and the thumb.
+    void creux_au_dessus(QScrollBar* bar) {
+        const int haut = zone(bar, QStyle::SC_ScrollBarSubLine).bottom();
+        const int pouce = zone(bar, QStyle::SC_ScrollBarSlider).top();
+        cliquer(bar, QPoint(bar->width() / 2, (haut + pouce) / 2));
+    }
+    // Clicks an arrow until the bar shows `v`.
+    void amener(QScrollBar* bar, int v) {
+        for (int i = 0; i < 100 && bar->value() != v; ++i) {
+            if (bar->value() < v)
+                fleche_haut(bar);
+            else
+                fleche_bas(bar);
+        }
+    }
+
+    // Declared before the window so that the pages, the window's children, go first.
+    Tampon tampon{};
+    std::vector<Poste> postes;
+    std::function<QString()> lire_etiquette;
+    QWidget fenetre;
+};
+
+} // namespace ibead::test
