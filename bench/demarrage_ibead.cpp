@@ -1,0 +1,57 @@
+// The program's start-up as its main runs it (Form_Load, then show), ending right after
+// the first paint of the window. Drives: the real platform, or, when
+// IBEAD_BENCH_LECTEURS names a folder, its subfolders as the drives of the fake platform.
+
+#include "commun.h"
+#include "premier_affichage.h"
+
+#include "app/form1.h"
+#include "app/icone.h"
+#include "app/messages.h"
+#include "plateforme/factice.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(ibead::icone_programme());
+    std::unique_ptr<ibead::Plateforme> plateforme;
+    if (const char* dossier = std::getenv("IBEAD_BENCH_LECTEURS")) {
+        auto factice = std::make_unique<ibead::PlateformeFactice>();
+        std::vector<std::string> racines;
+        for (const auto& e : std::filesystem::directory_iterator(dossier)) {
+            if (e.is_directory()) {
+                racines.push_back(e.path().string() + '/');
+            }
+        }
+        std::sort(racines.begin(), racines.end());
+        for (const auto& r : racines) {
+            factice->disques.push_back({r, std::nullopt, true});
+        }
+        factice->programme = ibead::banc::dossier_executable();
+        plateforme = std::move(factice);
+    } else {
+        plateforme = ibead::plateforme_systeme();
+    }
+    // A message at start-up means the fixture is wrong: say it and stop, never wait.
+    ibead::Messages::remplacer([](const QString& texte) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(texte));
+        std::_Exit(3);
+    });
+
+    ibead::Form1 fenetre(*plateforme);
+    if (!fenetre.Form_Load()) {
+        return 3;
+    }
+    std::printf("taille %d %d\n", fenetre.width(), fenetre.height());
+    std::fflush(stdout);
+    ibead::banc::QuitterApresPeinture fin(&fenetre);
+    fenetre.show();
+    return app.exec();
+}

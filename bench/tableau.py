@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Prints the benchmark results as one table: path, median, target, met.
+
+Reads the JSON files that scripts/bench leaves in the folder given as argument. Medians
+are taken over the repetitions of each benchmark; a path whose program did not run is
+listed as not measured.
+"""
+import json
+import os
+import statistics
+import sys
+
+dossier = sys.argv[1]
+
+
+def charger(nom):
+    chemin = os.path.join(dossier, nom + ".json")
+    if not os.path.exists(chemin):
+        return None
+    with open(chemin, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def repetitions(donnees):
+    """run_name -> list of per-repetition entries (aggregates left out)."""
+    runs = {}
+    if donnees is None:
+        return runs
+    for b in donnees.get("benchmarks", []):
+        if b.get("run_type") != "iteration":
+            continue
+        # "BM_x/arg/iterations:1/manual_time" is listed as "BM_x/arg".
+        nom = "/".join(p for p in b["run_name"].split("/")
+                       if p != "manual_time" and not p.startswith("iterations:"))
+        runs.setdefault(nom, []).append(b)
+    return runs
+
+
+ECHELLE = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def en_ns(b):
+    return b["real_time"] * ECHELLE[b["time_unit"]]
+
+
+coeur = repetitions(charger("bench_coeur"))
+fenetre = repetitions(charger("bench_fenetre"))
+demarrage = charger("bench_demarrage")
+
+lignes = []  # (path, median text, target text, verdict)
+
+
+def texte_duree(ns):
+    if ns < 1e3:
+        return f"{ns:.1f} ns"
+    if ns < 1e6:
+        return f"{ns / 1e3:.1f} µs"
+    return f"{ns / 1e6:.2f} ms"
+
+
+def ligne_temps(runs, nom, libelle, cible_ns=None, cible_texte=None):
+    entrees = runs.get(nom)
+    if not entrees:
+        lignes.append((libelle, "non mesuré", cible_texte or "—", "—"))
+        return
+    erreurs = [e for e in entrees if e.get("error_occurred")]
+    if erreurs:
+        lignes.append((libelle, "erreur: " + erreurs[0].get("error_message", ""),
+                       cible_texte or "—", "non"))
+        return
+    m = statistics.median(en_ns(e) for e in entrees)
+    if cible_ns is None:
+        lignes.append((libelle, texte_duree(m), "aucune", "—"))
+    else:
+        lignes.append((libelle, texte_duree(m), cible_texte, "oui" if m < cible_ns else "NON"))
+
+
+def compteur(runs, nom, cle):
+    entrees = [e for e in runs.get(nom, []) if not e.get("error_occurred") and cle in e]
+    return [e[cle] for e in entrees]
+
+
+# Encodings, one field each.
+for nom, libelle in [
+    ("BM_option_ecrire", "encodage option, écriture (mode_repetition)"),
+    ("BM_option_lire", "encodage option, lecture (mode_repetition)"),
+    ("BM_frequence_ecrire", "encodage fréquence, écriture (preset 8)"),
+    ("BM_frequence_lire", "encodage fréquence, lecture (preset 8)"),
+    ("BM_freq_courante_copier", "copie vers freq_courante"),
+    ("BM_bande_ecrire", "encodage bande, écriture (courbe 3, bande 2)"),
+    ("BM_bande_lire", "encodage bande, lecture (courbe 3, bande 2)"),
+    ("BM_niveau_ecrire", "encodage niveau, écriture (true_bass)"),
+    ("BM_niveau_lire", "encodage niveau, lecture (true_bass)"),
+    ("BM_contraste_ecrire", "encodage contraste, écriture"),
+    ("BM_contraste_lire", "encodage contraste, lecture"),
+]:
+    ligne_temps(coeur, nom, libelle)
+
+ligne_temps(fenetre, "BM_fin_init/meme_fichier", "fin_init, même fichier (fenêtre offscreen)",
+            1e6, "< 1 ms")
+ligne_temps(fenetre, "BM_fin_init/deux_fichiers",
+            "fin_init, deux fichiers en alternance (fenêtre)", 1e6, "< 1 ms")
+ligne_temps(coeur, "BM_ecriture_en_place", "écriture en place + fsync, fichier sur tmpfs")
+
+n_sys = compteur(coeur, "BM_balayage_systeme", "lecteurs")
+n_sys = f"{int(n_sys[0])} lecteurs" if n_sys else "?"
+ligne_temps(coeur, "BM_balayage_factice_50", "balayage, 50 lecteurs factices (appels plateforme)")
+ligne_temps(fenetre, "BM_balayage_form1_factice_50",
+            "balayage de Form1, 50 lecteurs factices (sans i-bead)")
+ligne_temps(coeur, "BM_balayage_systeme", f"balayage, table de montage réelle ({n_sys})")
+ligne_temps(fenetre, "BM_balayage_form1_systeme",
+            f"balayage de Form1, table de montage réelle ({n_sys}, sans i-bead)")
+
+ligne_temps(fenetre, "BM_remplir_villes", "remplissage des villes, 36 000 villes (~3 Mo)",
+            100e6, "< 100 ms")
+ecarts = compteur(fenetre, "BM_remplir_villes", "ecart_max_ms")
+if ecarts:
+    m, pire = statistics.median(ecarts), max(ecarts)
+    lignes.append(("  plus long écart entre deux tours de boucle d'événements",
+                   f"{m:.2f} ms (pire {pire:.2f})", "≤ 50 ms", "oui" if pire <= 50 else "NON"))
+else:
+    lignes.append(("  plus long écart entre deux tours de boucle d'événements", "non mesuré",
+                   "≤ 50 ms", "—"))
+ligne_temps(fenetre, "BM_recherche_ville_200",
+            "recherche d'une ville de 200 stations (choix → liste)", 15e6, "< 15 ms")
+
+if demarrage is None:
+    for libelle, cible in [("démarrage complet jusqu'à la fenêtre affichée", "≤ 1,5 × vide"),
+                           ("mémoire de pointe, écart avec la fenêtre vide", "≤ 15 Mio")]:
+        lignes.append((libelle, "non mesuré", cible, "—"))
+else:
+    d = demarrage
+    rapport = d["rapport"]
+    lignes.append((f"démarrage complet, station_fm2.csv 36 000 villes, {d['lecteurs']}",
+                   f"{d['ibead_ms']:.1f} ms", "", ""))
+    lignes.append((f"  fenêtre Qt vide {d['largeur']}x{d['hauteur']}, lancée de même",
+                   f"{d['vide_ms']:.1f} ms", "référence", "—"))
+    lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",
+                   "oui" if rapport <= 1.5 else "NON"))
+    ecart = d["ecart_rss_mib"]
+    lignes.append(("  mémoire de pointe (max RSS)",
+                   f"{d['ibead_rss_kib'] / 1024:.1f} Mio (vide {d['vide_rss_kib'] / 1024:.1f})",
+                   "", ""))
+    lignes.append(("  écart de mémoire de pointe avec la fenêtre vide", f"{ecart:+.1f} Mio",
+                   "≤ 15 Mio", "oui" if ecart <= 15 else "NON"))
+
+entetes = ("chemin", "médiane", "cible", "atteinte")
+largeurs = [max(len(str(l[i])) for l in lignes + [entetes]) for i in range(4)]
+
+
+def imprimer(l):
+    print(" | ".join(str(c).ljust(largeurs[i]) for i, c in enumerate(l)).rstrip())
+
+
+imprimer(entetes)
+print("-+-".join("-" * w for w in largeurs))
+for l in lignes:
+    imprimer(l)
