@@ -61,8 +61,14 @@ private:
     int fd_;
 };
 
-// Opened only to ask about the file: O_NONBLOCK so that a FIFO of that name cannot hang.
-int ouvrir_pour_attributs(const std::string& chemin) {
+// Names the file without opening it: no read permission needed, and a FIFO of that name
+// cannot hang. Enough for fstatfs and fstat.
+int designer(const std::string& chemin) {
+    return ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
+}
+
+// The FAT ioctls need a real open file.
+int ouvrir_pour_ioctl(const std::string& chemin) {
     return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
@@ -194,15 +200,19 @@ Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
 }
 
 Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
-    Descripteur fd(ouvrir_pour_attributs(chemin));
-    if (fd.get() < 0) {
+    Descripteur lieu(designer(chemin));
+    if (lieu.get() < 0) {
         return echec_errno(Etape::attributs, errno);
     }
-    const auto fat = fat_->est_fat(fd.get());
+    const auto fat = fat_->est_fat(lieu.get());
     if (!fat) {
         return fat.echec();
     }
     if (*fat) {
+        Descripteur fd(ouvrir_pour_ioctl(chemin));
+        if (fd.get() < 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
         const auto lu = fat_->lire(fd.get());
         if (!lu) {
             return lu.echec();
@@ -212,27 +222,31 @@ Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attri
     // Elsewhere read-only is the lack of write permission; hidden and system have no
     // equivalent and are left aside.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(lieu.get(), &st) != 0) {
         return echec_errno(Etape::attributs, errno);
     }
     const mode_t mode = st.st_mode & 07777;
     const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-    if (voulu != mode && ::fchmod(fd.get(), voulu) != 0) {
+    if (voulu != mode && ::chmod(chemin.c_str(), voulu) != 0) { // O_PATH takes no fchmod
         return echec_errno(Etape::attributs, errno);
     }
     return {};
 }
 
 Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
-    Descripteur fd(ouvrir_pour_attributs(chemin));
-    if (fd.get() < 0) {
+    Descripteur lieu(designer(chemin));
+    if (lieu.get() < 0) {
         return echec_errno(Etape::attributs, errno);
     }
-    const auto fat = fat_->est_fat(fd.get());
+    const auto fat = fat_->est_fat(lieu.get());
     if (!fat) {
         return fat.echec();
     }
     if (*fat) {
+        Descripteur fd(ouvrir_pour_ioctl(chemin));
+        if (fd.get() < 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
         const auto lu = fat_->lire(fd.get());
         if (!lu) {
             return lu.echec();
@@ -240,7 +254,7 @@ Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
         return attributs_fat(*lu);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(lieu.get(), &st) != 0) {
         return echec_errno(Etape::attributs, errno);
     }
     Attributs a;

@@ -16,7 +16,7 @@ namespace ibead {
 class AccesFat {
 public:
     virtual ~AccesFat() = default;
-    // Whether the open file lies on a FAT filesystem (vfat, msdos).
+    // Whether the file lies on a FAT filesystem (vfat, msdos); fd may be of O_PATH.
     virtual Resultat<bool> est_fat(int fd) = 0;
     virtual Resultat<std::uint32_t> lire(int fd) = 0;
     virtual Resultat<void> ecrire(int fd, std::uint32_t octet) = 0;
