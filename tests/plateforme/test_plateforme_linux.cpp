@@ -420,12 +420,14 @@ TEST(LinuxEnRoot, PlayerOnATmpfsWithASpaceInItsPath) {
         // Twice on the same point: listed once.
         if (::mount("ibead", point.c_str(), "tmpfs", 0, "size=1m") != 0 ||
             ::mount("ibead2", point.c_str(), "tmpfs", 0, "size=1m") != 0) {
-            return std::string("mount: ") + std::strerror(errno);
+            return std::string("SKIP no tmpfs can be mounted here: ") + std::strerror(errno);
         }
-        // A pseudo filesystem listed under the new mount: left out by its type.
-        ::mkdir((point + "/proc").c_str(), 0755);
-        if (::mount("proc", (point + "/proc").c_str(), "proc", 0, nullptr) != 0) {
-            return std::string("mount proc: ") + std::strerror(errno);
+        // A pseudo filesystem listed under the new mount: left out by its type. Some
+        // containers refuse a new proc; mqueue then plays the part.
+        ::mkdir((point + "/pseudo").c_str(), 0755);
+        if (::mount("proc", (point + "/pseudo").c_str(), "proc", 0, nullptr) != 0 &&
+            ::mount("mqueue", (point + "/pseudo").c_str(), "mqueue", 0, nullptr) != 0) {
+            return std::string("mount proc or mqueue: ") + std::strerror(errno);
         }
         ecrire(point + "/SETTINGS.DAT", 600);
 
@@ -433,7 +435,8 @@ TEST(LinuxEnRoot, PlayerOnATmpfsWithASpaceInItsPath) {
         const auto lecteurs = p->lecteurs();
         c.verifier(std::count(lecteurs.begin(), lecteurs.end(), point + "/") == 1,
                    "the tmpfs once in " + liste(lecteurs));
-        c.verifier(!contient(lecteurs, point + "/proc/"), "proc left out of " + liste(lecteurs));
+        c.verifier(!contient(lecteurs, point + "/pseudo/"),
+                   "pseudo left out of " + liste(lecteurs));
         const auto dossier = p->dossier_courant(point);
         c.verifier(dossier.ok() && *dossier == point + "/", "current folder " + point + "/");
         c.verifier(p->est_racine(point + "/"), "root " + point + "/");
