@@ -495,6 +495,7 @@ void Form1::enreg_ibead_Click() {
     }
     if (const auto r = plateforme_.fixer_attributs(chemin, proteges); !r) {
         signaler(attributs, chemin, r.echec());
+        reproteger(); // once more: the bytes are there, the protection should be too
         return;
     }
     statut(texte_ecrit);

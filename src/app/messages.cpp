@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <utility>
+
 namespace ibead {
 
 namespace {
@@ -24,12 +26,13 @@ void Messages::afficher(QWidget* parent, const QString& texte) {
     boite.exec();
 }
 
-void Messages::remplacer(Repondeur r) { repondeur() = std::move(r); }
-
-MessagesEnregistres::MessagesEnregistres() {
-    Messages::remplacer([this](const QString& t) { textes << t; });
+Messages::Repondeur Messages::remplacer(Repondeur r) {
+    return std::exchange(repondeur(), std::move(r));
 }
 
-MessagesEnregistres::~MessagesEnregistres() { Messages::remplacer(nullptr); }
+MessagesEnregistres::MessagesEnregistres()
+    : precedent_(Messages::remplacer([this](const QString& t) { textes << t; })) {}
+
+MessagesEnregistres::~MessagesEnregistres() { Messages::remplacer(std::move(precedent_)); }
 
 } // namespace ibead

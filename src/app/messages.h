@@ -17,11 +17,13 @@ public:
     static void afficher(QWidget* parent, const QString& texte);
 
     // Tests: every message goes to `repondeur` instead of a box (nullptr restores boxes).
+    // Gives the one it replaces.
     using Repondeur = std::function<void(const QString& texte)>;
-    static void remplacer(Repondeur repondeur);
+    static Repondeur remplacer(Repondeur repondeur);
 };
 
-// Test helper: records the messages shown while it lives.
+// Test helper: records the messages shown while it lives; the latest one alive records,
+// and the one before takes over again when it ends.
 class MessagesEnregistres {
 public:
     MessagesEnregistres();
@@ -29,6 +31,9 @@ public:
     MessagesEnregistres(const MessagesEnregistres&) = delete;
     MessagesEnregistres& operator=(const MessagesEnregistres&) = delete;
     QStringList textes;
+
+private:
+    Messages::Repondeur precedent_;
 };
 
 } // namespace ibead

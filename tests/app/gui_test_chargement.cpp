@@ -1,0 +1,284 @@
+// The load: every control set from the file in order, the rewrites that the controls'
+// rules make, and the failure at the first value that cannot be shown.
+
+#include "banc.h"
+
+#include <QLabel>
+#include <QLocale>
+
+using namespace banc;
+
+class TestChargement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fichier_deja_canonique_inchange();
+    void contraste_au_premier_chargement_data();
+    void contraste_au_premier_chargement();
+    void niveaux_data();
+    void niveaux();
+    void bandes_et_frequences();
+    void echec_a_la_premiere_valeur_impossible_data();
+    void echec_a_la_premiere_valeur_impossible();
+    void fichier_absent_puis_retrouve();
+};
+
+namespace {
+
+// The steps of the load, in their order, each read back from its control.
+enum Etape {
+    e_option1, e_text1, e_option2, e_option3, e_option4, e_option5, e_option6, e_option7,
+    e_option8, e_option9, e_option10, e_option11, e_vscroll2, e_vscroll3, e_vscroll4, e_bandes,
+    e_label1, nb_etapes
+};
+
+QString lu(const Banc& b, int etape) {
+    auto& f = *b.form;
+    auto sel = [](ibead::GroupeOptions& g) { return QString::number(g.selection()); };
+    switch (etape) {
+    case e_option1: return sel(f.egaliseur->Option1());
+    case e_text1: return f.page_fm->Text1(0)->text() + QLatin1Char('|') + f.page_fm->Text1(14)->text();
+    case e_option2: return sel(f.page_fm->Option2());
+    case e_option3: return sel(f.parametre->Option3());
+    case e_option4: return sel(f.parametre->Option4());
+    case e_option5: return sel(f.parametre->Option5());
+    case e_option6: return sel(f.parametre->Option6());
+    case e_option7: return sel(f.parametre->Option7());
+    case e_option8: return sel(f.parametre->Option8());
+    case e_option9: return sel(f.srs->Option9());
+    case e_option10: return sel(f.srs->Option10());
+    case e_option11: return sel(f.generale->Option11());
+    case e_vscroll2: return QString::number(f.generale->VScroll2()->value());
+    case e_vscroll3: return QString::number(f.srs->VScroll3()->value());
+    case e_vscroll4: return QString::number(f.srs->VScroll4()->value());
+    case e_bandes: return QString::number(f.egaliseur->VScroll1(0)->value());
+    case e_label1: return f.generale->Label1()->text();
+    }
+    return {};
+}
+
+QStringList tout_lire(const Banc& b) {
+    QStringList l;
+    for (int e = 0; e < nb_etapes; ++e) {
+        l << lu(b, e);
+    }
+    return l;
+}
+
+// Replaces the player's file and presses "lire i-bead".
+void recharger(Banc& b, const QByteArray& contenu) {
+    ecrire(b.form->chemin_ibead, contenu);
+    b.cliquer(b.form->Command1);
+}
+
+} // namespace
+
+void TestChargement::fichier_deja_canonique_inchange() {
+    Banc b;
+    Tampon fichier = image(valeurs_a);
+    // A stale current frequency: every load copies the selected preset there.
+    fichier[champs::freq_courante] = 1;
+    QVERIFY(b.demarrer_et_montrer(fichier));
+    Tampon attendu = fichier;
+    ibead::copier_freq_courante(attendu, valeurs_a.num_preset);
+    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.textes().isEmpty());
+    const QStringList montre = tout_lire(b);
+
+    // The same file again moves nothing and rewrites nothing.
+    recharger(b, octets(attendu));
+    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(tout_lire(b), montre);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.form->enreg_ibead->isEnabled());
+}
+
+void TestChargement::contraste_au_premier_chargement_data() {
+    QTest::addColumn<int>("octet");
+    QTest::addColumn<int>("curseur");
+    QTest::addColumn<int>("octet_apres");
+    // The slider stands at 5 before the first load: at 5 its rule does not run.
+    QTest::newRow("47 stays 47 at 5") << 47 << 5 << 47;
+    QTest::newRow("50") << 50 << 5 << 50;
+    QTest::newRow("45 half to even: 4") << 45 << 4 << 40;
+    QTest::newRow("55 half to even: 6") << 55 << 6 << 60;
+    QTest::newRow("5 reads 0") << 5 << 0 << 0;
+    QTest::newRow("105 reads 10") << 105 << 10 << 100;
+}
+
+void TestChargement::contraste_au_premier_chargement() {
+    QFETCH(int, octet);
+    QFETCH(int, curseur);
+    QFETCH(int, octet_apres);
+    Banc b;
+    Tampon fichier = image(valeurs_a);
+    fichier[champs::contraste] = static_cast<std::uint8_t>(octet);
+    QVERIFY(b.demarrer_et_montrer(fichier));
+    QCOMPARE(b.form->generale->VScroll2()->value(), curseur);
+    QCOMPARE(b.form->generale->Label1()->text(), QString::number(curseur));
+    QCOMPARE(int(b.form->tampon[champs::contraste]), octet_apres);
+    QCOMPARE(b.statut(), charge);
+}
+
+void TestChargement::niveaux_data() {
+    QTest::addColumn<int>("avant");        // level of a first load, -1 for none
+    QTest::addColumn<QByteArray>("code");  // true_bass bytes of the file
+    QTest::addColumn<int>("niveau");
+    QTest::addColumn<QByteArray>("apres");
+    QTest::addColumn<QString>("label15");
+    const QByteArray rangee5("\x02\x00\x40", 3);
+    const QByteArray inconnu("\x09\x09\xC8", 3); // high byte 200 matches no row
+    const QByteArray cinq_impur("\x09\x09\x40", 3);
+    QTest::newRow("unknown, slider already at 5") << -1 << inconnu << 5 << inconnu << " ";
+    QTest::newRow("unknown, slider at 8") << 8 << inconnu << 5 << rangee5 << "5";
+    QTest::newRow("row 5 with odd low bytes, at 5") << -1 << cinq_impur << 5 << cinq_impur << " ";
+    QTest::newRow("row 5 with odd low bytes, at 8") << 8 << cinq_impur << 5 << rangee5 << "5";
+    QTest::newRow("high byte 127 reads 10")
+        << -1 << QByteArray("\x01\x02\x7F", 3) << 10 << QByteArray("\xFE\xFF\x7F", 3) << "10";
+}
+
+void TestChargement::niveaux() {
+    QFETCH(int, avant);
+    QFETCH(QByteArray, code);
+    QFETCH(int, niveau);
+    QFETCH(QByteArray, apres);
+    QFETCH(QString, label15);
+    Banc b;
+    Tampon fichier = image(valeurs_a);
+    Tampon premier = fichier;
+    if (avant >= 0) {
+        ibead::ecrire_niveau(premier, champs::true_bass, avant);
+    }
+    for (int i = 0; i < 3; ++i) {
+        fichier[champs::true_bass + i] = static_cast<std::uint8_t>(code[i]);
+    }
+    QVERIFY(b.demarrer_et_montrer(avant < 0 ? fichier : premier));
+    if (avant >= 0) {
+        recharger(b, octets(fichier));
+    }
+    QCOMPARE(b.form->srs->VScroll3()->value(), niveau);
+    QCOMPARE(octets(b.form->tampon).mid(champs::true_bass, 3), apres);
+    QCOMPARE(b.form->srs->Label15()->text(), label15);
+    // The 3D level beside it keeps its bytes: its slider did not move.
+    QCOMPARE(octets(b.form->tampon).mid(champs::son_3d, 3), octets(fichier).mid(champs::son_3d, 3));
+    QVERIFY(b.textes().isEmpty());
+}
+
+void TestChargement::bandes_et_frequences() {
+    Banc b;
+    Tampon fichier = image(valeurs_a);
+    // Band 1 of the shown curve as 250, 0, 0 (-6 without its upper bytes); a band of
+    // curve 3 that no slider can show; presets from 0 kHz up.
+    fichier[champs::bande(0, 1)] = 250;
+    fichier[champs::bande(0, 1) + 1] = 0;
+    fichier[champs::bande(0, 1) + 2] = 0;
+    fichier[champs::bande(3, 2)] = 100;
+    ibead::ecrire_frequence(fichier, champs::freq_preset(0), 0);
+    ibead::ecrire_frequence(fichier, champs::freq_preset(1), 95200);
+    ibead::ecrire_frequence(fichier, champs::freq_preset(2), 100000);
+    QVERIFY(b.demarrer_et_montrer(fichier));
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(b.statut(), charge);
+    QCOMPARE(b.form->egaliseur->VScroll1(1)->value(), -6);
+    QCOMPARE(octets(b.form->tampon).mid(champs::bande(0, 1), 3), QByteArray("\xFA\xFF\xFF", 3));
+    QCOMPARE(int(b.form->tampon[champs::bande(3, 2)]), 100);
+    const QString sep = QLocale::system().decimalPoint();
+    QCOMPARE(b.form->page_fm->Text1(0)->text(), sep + QStringLiteral("0"));
+    QCOMPARE(b.form->page_fm->Text1(1)->text(), QStringLiteral("95") + sep + QStringLiteral("2"));
+    QCOMPARE(b.form->page_fm->Text1(2)->text(), QStringLiteral("100") + sep + QStringLiteral("0"));
+    // A longer file loads its first 600 bytes.
+    recharger(b, octets(image(valeurs_b)) + QByteArray(100, '\x55'));
+    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.textes().isEmpty());
+}
+
+void TestChargement::echec_a_la_premiere_valeur_impossible_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<int>("etape"); // first step that keeps the previous value
+    QTest::newRow("egal_actif 12") << int(champs::egal_actif) << 12 << int(e_option1);
+    QTest::newRow("num_preset_fm 15") << int(champs::num_preset_fm) << 15 << int(e_option2);
+    QTest::newRow("mode_repetition 6") << int(champs::mode_repetition) << 6 << int(e_option3);
+    QTest::newRow("qualite_enreg 7") << int(champs::qualite_enreg) << 7 << int(e_option4);
+    QTest::newRow("vitesse_defil 6") << int(champs::vitesse_defil) << 6 << int(e_option5);
+    QTest::newRow("extinction_auto 5") << int(champs::extinction_auto) << 5 << int(e_option6);
+    QTest::newRow("retroeclairage 6") << int(champs::retroeclairage) << 6 << int(e_option7);
+    QTest::newRow("mode_usb 2") << int(champs::mode_usb) << 2 << int(e_option8);
+    QTest::newRow("ecouteurs 6") << int(champs::ecouteurs) << 6 << int(e_option9);
+    QTest::newRow("focus 2") << int(champs::focus) << 2 << int(e_option10);
+    QTest::newRow("touche_ab 5") << int(champs::touche_ab) << 5 << int(e_option11);
+    QTest::newRow("contraste 106") << int(champs::contraste) << 106 << int(e_vscroll2);
+    QTest::newRow("contraste 255") << int(champs::contraste) << 255 << int(e_vscroll2);
+    QTest::newRow("band 21") << int(champs::bande(0, 0)) << 21 << int(e_bandes);
+    QTest::newRow("band 80") << int(champs::bande(0, 0)) << 80 << int(e_bandes);
+    QTest::newRow("band 243") << int(champs::bande(0, 0)) << 243 << int(e_bandes);
+}
+
+void TestChargement::echec_a_la_premiere_valeur_impossible() {
+    QFETCH(int, offset);
+    QFETCH(int, valeur);
+    QFETCH(int, etape);
+    QStringList nouveau; // where every control stands after a good load of the second file
+    {
+        Banc temoin;
+        QVERIFY(temoin.demarrer_et_montrer(image(valeurs_b)));
+        nouveau = tout_lire(temoin);
+    }
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer(image(valeurs_a)));
+    const QStringList avant = tout_lire(b);
+
+    Tampon fichier = image(valeurs_b);
+    fichier[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(valeur);
+    recharger(b, octets(fichier));
+
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QVERIFY(!b.form->enreg_ibead->isEnabled());
+    const QStringList apres = tout_lire(b);
+    for (int e = 0; e < nb_etapes; ++e) {
+        // Label1 also follows the contrast slider's rule.
+        const bool nouvelle = e < etape || (e == e_label1 && etape > e_vscroll2);
+        const QString attendu = nouvelle ? nouveau[e] : avant[e];
+        QVERIFY2(apres[e] == attendu, qPrintable(QStringLiteral("step %1: %2, expected %3")
+                                                     .arg(e)
+                                                     .arg(apres[e], attendu)));
+    }
+    // The image holds the new file, the bad byte included.
+    QCOMPARE(int(b.form->tampon[static_cast<std::size_t>(offset)]), valeur);
+    QCOMPARE(int(b.form->tampon[0]), int(fichier[0]));
+    QCOMPARE(int(b.form->tampon[599]), int(fichier[599]));
+    // The status line keeps what the last rule posted, never the success text.
+    QCOMPARE(b.statut(), etape == e_option1 ? charge : non_enregistre);
+    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+
+    // A good load afterwards works, and writing to the player stays blocked.
+    b.textes().clear();
+    recharger(b, octets(image(valeurs_a)));
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(b.statut(), charge);
+    QCOMPARE(tout_lire(b), avant);
+    QVERIFY(!b.form->enreg_ibead->isEnabled());
+}
+
+void TestChargement::fichier_absent_puis_retrouve() {
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    const QStringList avant = tout_lire(b);
+    const QByteArray contenu = lire(b.form->chemin_ibead);
+    QVERIFY(QFile::remove(b.form->chemin_ibead));
+    b.form->Label10->setText(QStringLiteral("avant"));
+    b.cliquer(b.form->Command1);
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QCOMPARE(b.statut(), QStringLiteral("avant"));
+    QCOMPARE(tout_lire(b), avant);
+    QVERIFY(!QFile::exists(b.form->chemin_ibead)); // a load never creates the file
+    ecrire(b.form->chemin_ibead, contenu);
+    b.cliquer(b.form->Command1);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(!b.form->enreg_ibead->isEnabled());
+}
+
+QTEST_MAIN(TestChargement)
+#include "gui_test_chargement.moc"

@@ -1,0 +1,221 @@
+// Start-up: the drive scan, the size checks, the backup test, the centring, the root label.
+
+#include "banc.h"
+
+#include <QScreen>
+
+using namespace banc;
+
+class TestDemarrage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lecteurs_data();
+    void lecteurs();
+    void sauvegarde_beside_programme_data();
+    void sauvegarde_beside_programme();
+    void fenetre_centree_sur_l_ecran();
+    void racine_en_texte_brut_et_abregee_au_milieu();
+};
+
+namespace {
+
+// One drive of a case: "joueur" (settings.dat of 600 bytes at its root), "joueur:N" (of N
+// bytes), "MAJ" (SETTINGS.DAT), "vide", "absent" (not ready), "courant" (its current folder
+// is not its root and holds the file), "listage" (the file is there, listing it fails),
+// "taille" (the file is there, measuring it fails).
+QString ajouter(Banc& b, const QString& spec, int i) {
+    const QString nom = QStringLiteral("d%1").arg(i);
+    const QByteArray a = octets(image(valeurs_a));
+    if (spec == QLatin1String("joueur") || spec == QLatin1String("listage") ||
+        spec == QLatin1String("taille")) {
+        return b.lecteur(nom, QStringLiteral("settings.dat"), a);
+    }
+    if (spec.startsWith(QLatin1String("joueur:"))) {
+        const int n = spec.mid(7).toInt();
+        QByteArray contenu = a.left(n);
+        contenu.append(n - contenu.size(), '\0');
+        return b.lecteur(nom, QStringLiteral("settings.dat"), contenu);
+    }
+    if (spec == QLatin1String("MAJ")) {
+        return b.lecteur(nom, QStringLiteral("SETTINGS.DAT"), a);
+    }
+    if (spec == QLatin1String("vide")) {
+        return b.lecteur(nom);
+    }
+    if (spec == QLatin1String("absent")) {
+        const QString r = b.lecteur(nom, QStringLiteral("settings.dat"), a);
+        b.plateforme.disques.back().pret = false;
+        return r;
+    }
+    if (spec == QLatin1String("courant")) {
+        const QString r = b.lecteur(nom);
+        const QString sous = b.creer(nom + QStringLiteral("/musique"));
+        ecrire(sous + QStringLiteral("settings.dat"), a);
+        b.plateforme.disques.back().courant = sous.toStdString();
+        return r;
+    }
+    qFatal("unknown drive kind");
+}
+
+} // namespace
+
+void TestDemarrage::lecteurs_data() {
+    QTest::addColumn<QStringList>("lecteurs");
+    QTest::addColumn<int>("joueur"); // index of the drive taken, -1 for none
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("ecriture");
+
+    const QStringList aucun;
+    const QStringList pas_trouve{QStringLiteral("l'i-bead n'a pas été trouvé")};
+    const QString inconnu_taille = QStringLiteral("je ne reconnait pas l'ibead");
+
+    QTest::newRow("no drive") << QStringList{} << -1 << pas_trouve << false;
+    QTest::newRow("no drive holds the file") << QStringList{"vide", "vide"} << -1 << pas_trouve
+                                             << false;
+    QTest::newRow("one player") << QStringList{"vide", "joueur", "vide"} << 1 << aucun << true;
+    QTest::newRow("two players: the later wins")
+        << QStringList{"joueur", "vide", "joueur"} << 2 << aucun << true;
+    QTest::newRow("not ready after the player") << QStringList{"joueur", "absent"} << 0 << aucun
+                                                << true;
+    QTest::newRow("not ready before the player") << QStringList{"absent", "joueur"} << 1 << aucun
+                                                 << true;
+    QTest::newRow("listing fails: drive ignored") << QStringList{"joueur", "listage"} << 0 << aucun
+                                                  << true;
+    QTest::newRow("current folder not a root") << QStringList{"courant"} << -1 << pas_trouve
+                                               << false;
+    QTest::newRow("current folder after a root")
+        << QStringList{"joueur", "courant", "vide"} << 0 << aucun << true;
+    QTest::newRow("upper-case name") << QStringList{"MAJ"} << 0 << aucun << true;
+    QTest::newRow("0 bytes") << QStringList{"joueur:0"} << 0
+                             << QStringList{"attention 0", inconnu_taille} << false;
+    QTest::newRow("512 bytes") << QStringList{"joueur:512"} << 0
+                               << QStringList{"attention 512", inconnu_taille} << false;
+    QTest::newRow("601 bytes") << QStringList{"joueur:601"} << 0
+                               << QStringList{"attention 601", inconnu_taille} << false;
+    QTest::newRow("size cannot be read")
+        << QStringList{"taille"} << 0
+        << QStringList{"attention : la taille du fichier %1 ne peut pas être lue (erreur du "
+                       "périphérique)",
+                       inconnu_taille}
+        << false;
+}
+
+void TestDemarrage::lecteurs() {
+    QFETCH(QStringList, lecteurs);
+    QFETCH(int, joueur);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, ecriture);
+
+    Banc b;
+    QStringList racines;
+    QString courant;
+    for (int i = 0; i < lecteurs.size(); ++i) {
+        racines << ajouter(b, lecteurs[i], i);
+        if (lecteurs[i] == QLatin1String("courant")) {
+            courant = racines.back() + QStringLiteral("musique");
+        }
+    }
+    const int listage = static_cast<int>(lecteurs.indexOf(QStringLiteral("listage")));
+    const int taille = static_cast<int>(lecteurs.indexOf(QStringLiteral("taille")));
+    b.plateforme.panne = [&](const std::string& op,
+                             const std::string& chemin) -> std::optional<ibead::Echec> {
+        if (op == "lister" && listage >= 0 && chemin == racines[listage].toStdString()) {
+            return ibead::echec_errno(ibead::Etape::listage, EIO);
+        }
+        if (op == "taille" && taille >= 0 &&
+            chemin.rfind(racines[taille].toStdString(), 0) == 0) {
+            return ibead::echec_errno(ibead::Etape::taille, EIO);
+        }
+        return std::nullopt;
+    };
+
+    const bool montre = b.demarrer();
+    QCOMPARE(montre, joueur >= 0);
+    if (joueur < 0) {
+        QCOMPARE(b.textes(), messages);
+        // The last folder where the file was seen is on the label, never accepted.
+        QCOMPARE(b.form->Label11->text(), courant);
+        return;
+    }
+    const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
+                                                               : QStringLiteral("settings.dat");
+    const QString chemin = racines[joueur] + nom;
+    QCOMPARE(b.form->chemin_ibead, chemin);
+    QCOMPARE(b.form->chemin_actif, chemin);
+    QCOMPARE(b.form->Label11->text(), racines[joueur]);
+    for (QString& m : messages) {
+        if (m.contains(QLatin1String("%1"))) {
+            m = m.arg(chemin);
+        }
+    }
+    QCOMPARE(b.textes(), messages);
+    QCOMPARE(b.form->enreg_ibead->isEnabled(), ecriture);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(!b.form->isVisible());
+    // The player's file is found under its own name and read from it.
+    if (lecteurs[joueur] == QLatin1String("joueur")) {
+        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    }
+}
+
+void TestDemarrage::sauvegarde_beside_programme_data() {
+    QTest::addColumn<QStringList>("fichiers");
+    QTest::addColumn<bool>("lire_sauvegarde");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("settings.dat") << QStringList{"settings.dat"} << true;
+    QTest::newRow("SETTINGS.DAT") << QStringList{"SETTINGS.DAT"} << true;
+    QTest::newRow("two spellings") << QStringList{"settings.dat", "Settings.Dat"} << false;
+}
+
+void TestDemarrage::sauvegarde_beside_programme() {
+    QFETCH(QStringList, fichiers);
+    QFETCH(bool, lire_sauvegarde);
+    Banc b;
+    for (const QString& f : fichiers) {
+        ecrire(b.programme() + f, octets(image(valeurs_b)));
+    }
+    QVERIFY(b.demarrer_et_montrer());
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(b.form->Command2->isEnabled(), lire_sauvegarde);
+    // The backup is never mistaken for the player's file.
+    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    if (lire_sauvegarde) {
+        b.cliquer(b.form->Command2);
+        QCOMPARE(b.form->chemin_actif, b.programme() + fichiers.front());
+        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
+    }
+}
+
+void TestDemarrage::fenetre_centree_sur_l_ecran() {
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    const QRect ecran = b.form->screen()->geometry();
+    // Twips, whole halves truncated, then pixels: 15 twips to the pixel.
+    const int gauche = (ecran.width() * 15 - 6825) / 2;
+    const int haut = (ecran.height() * 15 - 6930) / 2;
+    QCOMPARE(b.form->pos(), ecran.topLeft() + QPoint(qRound(gauche / 15.0), qRound(haut / 15.0)));
+    QCOMPARE(b.form->size(), QSize(447, 431));
+}
+
+void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
+    Banc b;
+    const QString racine = b.joueur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
+    QVERIFY(b.demarrer());
+    b.montrer();
+    auto* l = b.form->Label11;
+    QCOMPARE(l->textFormat(), Qt::PlainText);
+    QCOMPARE(l->text(), racine);
+    QCOMPARE(l->accessibleName(), racine);
+    // Drawn with its middle left out, both ends kept, within the border.
+    const QString affiche = l->texte_affiche();
+    QVERIFY2(affiche.contains(QChar(0x2026)), qPrintable(affiche));
+    QVERIFY(affiche.endsWith(QLatin1Char('/')));
+    QVERIFY(affiche.startsWith(racine.left(1)));
+    QVERIFY(l->fontMetrics().horizontalAdvance(affiche) <= l->contentsRect().width());
+    // The tooltip shows the markup as typed.
+    QVERIFY(l->toolTip().contains(QStringLiteral("&lt;i&gt;lecteur&lt;/i&gt;")));
+}
+
+QTEST_MAIN(TestDemarrage)
+#include "gui_test_demarrage.moc"

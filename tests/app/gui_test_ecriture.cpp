@@ -1,0 +1,247 @@
+// Writing the image to the player, saving it beside the program and loading it back.
+
+#include "banc.h"
+
+#include <QRadioButton>
+
+#include <cerrno>
+
+using namespace banc;
+
+class TestEcriture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ecrire_remet_le_fichier_octet_pour_octet();
+    void ecrire_une_modification();
+    void sauvegarde_puis_lecture_data();
+    void sauvegarde_puis_lecture();
+    void lire_sauvegarde_disparue();
+    void ecriture_en_echec_data();
+    void ecriture_en_echec();
+    void sauvegarde_en_echec_data();
+    void sauvegarde_en_echec();
+};
+
+namespace {
+
+const ibead::Attributs proteges{true, true, true};
+const QString ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
+const QString sauve = QStringLiteral("fichier sauvegardé");
+
+} // namespace
+
+void TestEcriture::ecrire_remet_le_fichier_octet_pour_octet() {
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    // A longer file keeps its tail: the write is in place.
+    const QByteArray avant = octets(image(valeurs_a)) + QByteArrayLiteral("queue");
+    ecrire(b.form->chemin_ibead, avant);
+    b.cliquer(b.form->enreg_ibead);
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(lire(b.form->chemin_ibead), avant);
+    QCOMPARE(b.plateforme.attributs[b.form->chemin_ibead.toStdString()], proteges);
+    QCOMPARE(b.statut(), ecrit);
+    // Switching pages keeps the status line.
+    b.cliquer(b.form->Command6);
+    b.cliquer(b.form->Command5);
+    QCOMPARE(b.statut(), ecrit);
+}
+
+void TestEcriture::ecrire_une_modification() {
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(b.form->Command3);
+    b.cliquer(QStringLiteral("Option7_5"));
+    QCOMPARE(b.statut(), non_enregistre);
+    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    b.cliquer(b.form->enreg_ibead);
+    Tampon attendu = image(valeurs_a);
+    attendu[champs::retroeclairage] = 5;
+    QCOMPARE(lire(b.form->chemin_ibead), octets(attendu));
+    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(b.statut(), ecrit);
+}
+
+void TestEcriture::sauvegarde_puis_lecture_data() {
+    QTest::addColumn<QByteArray>("existante"); // backup already there, empty for none
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("none yet") << QByteArray() << "settings.dat";
+    QTest::newRow("longer file") << octets(image(valeurs_b)) + QByteArray(50, 'x')
+                                 << "settings.dat";
+    QTest::newRow("upper-case name") << octets(image(valeurs_b)) << "SETTINGS.DAT";
+}
+
+void TestEcriture::sauvegarde_puis_lecture() {
+    QFETCH(QByteArray, existante);
+    QFETCH(QString, nom);
+    Banc b;
+    const QString sauvegarde = b.programme() + nom;
+    if (!existante.isEmpty()) {
+        ecrire(sauvegarde, existante);
+    }
+    QVERIFY(b.demarrer_et_montrer());
+    QCOMPARE(b.form->Command2->isEnabled(), !existante.isEmpty());
+
+    // An edit not yet on the player goes into the backup.
+    b.cliquer(b.form->Command9);
+    b.cliquer(QStringLiteral("Option9_5"));
+    Tampon edite = image(valeurs_a);
+    edite[champs::ecouteurs] = 5;
+    b.cliquer(b.form->Command8);
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(b.statut(), sauve);
+    QVERIFY(b.form->Command2->isEnabled());
+    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QByteArray attendu = octets(edite);
+    if (existante.size() > 600) {
+        attendu += existante.mid(600);
+    }
+    QCOMPARE(lire(sauvegarde), attendu);
+    QVERIFY(!QFile::exists(b.programme() + (nom == QLatin1String("settings.dat")
+                                                ? QStringLiteral("SETTINGS.DAT")
+                                                : QStringLiteral("settings.dat"))));
+    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+
+    // "lire i-bead" still reads the player.
+    b.cliquer(b.form->Command1);
+    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+
+    // Loading the backup; "lire i-bead" then reads the backup again.
+    b.cliquer(b.form->Command2);
+    QCOMPARE(b.form->chemin_actif, sauvegarde);
+    QCOMPARE(octets(b.form->tampon), octets(edite));
+    QCOMPARE(b.statut(), charge);
+    ecrire(b.form->chemin_ibead, octets(image(valeurs_b)));
+    b.cliquer(b.form->Command1);
+    QCOMPARE(octets(b.form->tampon), octets(edite));
+
+    // Writing puts the backup's image on the player and points the next load at it.
+    b.cliquer(b.form->enreg_ibead);
+    QCOMPARE(lire(b.form->chemin_ibead), octets(edite));
+    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QVERIFY(b.textes().isEmpty());
+}
+
+void TestEcriture::lire_sauvegarde_disparue() {
+    Banc b;
+    ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_b)));
+    QVERIFY(b.demarrer_et_montrer());
+    QVERIFY(QFile::remove(b.programme() + QStringLiteral("settings.dat")));
+    b.cliquer(b.form->Command2);
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QVERIFY(!b.form->enreg_ibead->isEnabled());
+    QCOMPARE(b.form->chemin_actif, b.programme() + QStringLiteral("settings.dat"));
+    // "lire i-bead" tries the backup again.
+    b.cliquer(b.form->Command1);
+    QCOMPARE(b.textes(), (QStringList{inconnu, inconnu}));
+    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+}
+
+void TestEcriture::ecriture_en_echec_data() {
+    QTest::addColumn<QString>("panne"); // what goes wrong
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<bool>("ecrit");    // whether the bytes reached the file anyway
+    QTest::newRow("file gone") << "absent" << "fichier ou dossier introuvable" << false;
+    QTest::newRow("read-only drive on unlocking")
+        << "attributs1:EROFS" << "le disque est protégé en écriture" << false;
+    QTest::newRow("access refused on locking") << "attributs2:EACCES" << "accès refusé" << true;
+    QTest::newRow("device error on unlocking")
+        << "attributs1:EIO" << "erreur du périphérique" << false;
+    QTest::newRow("other reason in the system's words")
+        << "attributs1:ETIMEDOUT" << QString::fromStdString(std::generic_category().message(ETIMEDOUT))
+        << false;
+    QTest::newRow("disk full") << "plein" << "le disque est plein" << false;
+}
+
+void TestEcriture::ecriture_en_echec() {
+    QFETCH(QString, panne);
+    QFETCH(QString, raison);
+    QFETCH(bool, ecrit);
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    const std::string chemin = b.form->chemin_ibead.toStdString();
+    b.cliquer(b.form->Command3);
+    b.cliquer(QStringLiteral("Option6_4"));
+    const QByteArray image_avant = octets(b.form->tampon);
+    b.form->Label10->setText(QStringLiteral("avant"));
+
+    int appels = 0;
+    const int errnos[] = {EROFS, EACCES, EIO, ETIMEDOUT};
+    const char* noms[] = {"EROFS", "EACCES", "EIO", "ETIMEDOUT"};
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (panne.endsWith(QLatin1String(noms[i]))) {
+            code = errnos[i];
+        }
+    }
+    const int appel_en_panne = panne.startsWith(QLatin1String("attributs1")) ? 1 : 2;
+    if (panne.startsWith(QLatin1String("attributs"))) {
+        b.plateforme.panne = [&](const std::string& op,
+                                 const std::string&) -> std::optional<ibead::Echec> {
+            if (op == "fixer_attributs" && ++appels == appel_en_panne) {
+                return ibead::echec_errno(ibead::Etape::attributs, code);
+            }
+            return std::nullopt;
+        };
+    } else if (panne == QLatin1String("absent")) {
+        QVERIFY(QFile::remove(b.form->chemin_ibead));
+    } else if (panne == QLatin1String("plein")) {
+        // Every write to this device ends with "no space left".
+        QVERIFY(QFile::remove(b.form->chemin_ibead));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.form->chemin_ibead));
+    }
+
+    b.cliquer(b.form->enreg_ibead);
+    QCOMPARE(b.textes().size(), 1);
+    const QString message = b.textes().front();
+    QVERIFY2(message.contains(b.form->chemin_ibead), qPrintable(message));
+    QVERIFY2(message.endsWith(raison), qPrintable(message));
+    // No success posted, the image as it was.
+    QCOMPARE(b.statut(), QStringLiteral("avant"));
+    QCOMPARE(octets(b.form->tampon), image_avant);
+    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    if (panne == QLatin1String("absent")) {
+        QVERIFY(!QFile::exists(b.form->chemin_ibead)); // never created
+        return;
+    }
+    if (panne != QLatin1String("plein")) {
+        QCOMPARE(lire(b.form->chemin_ibead) == image_avant, ecrit);
+    }
+    // Still there: locked again.
+    QCOMPARE(b.plateforme.attributs[chemin], proteges);
+}
+
+void TestEcriture::sauvegarde_en_echec_data() {
+    QTest::addColumn<QString>("panne");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<bool>("lire_sauvegarde");
+    QTest::newRow("program folder gone") << "dossier" << "fichier ou dossier introuvable" << false;
+    // A device in the backup's place is no backup copy.
+    QTest::newRow("disk full") << "plein" << "le disque est plein" << false;
+}
+
+void TestEcriture::sauvegarde_en_echec() {
+    QFETCH(QString, panne);
+    QFETCH(QString, raison);
+    QFETCH(bool, lire_sauvegarde);
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    QVERIFY(!b.form->Command2->isEnabled());
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    if (panne == QLatin1String("dossier")) {
+        QVERIFY(QDir(b.programme()).removeRecursively());
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), sauvegarde));
+    }
+    b.cliquer(b.form->Command8);
+    QCOMPARE(b.textes().size(), 1);
+    const QString message = b.textes().front();
+    QVERIFY2(message.contains(sauvegarde), qPrintable(message));
+    QVERIFY2(message.endsWith(raison), qPrintable(message));
+    QCOMPARE(b.statut(), charge);
+    QCOMPARE(b.form->Command2->isEnabled(), lire_sauvegarde);
+}
+
+QTEST_MAIN(TestEcriture)
+#include "gui_test_ecriture.moc"
