@@ -4,6 +4,8 @@
 #include "balayage.h"
 #include "commun.h"
 
+#include "fm/stations.h"
+
 #include "plateforme/factice.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <sys/statfs.h>
+#include <vector>
 
 namespace {
 
@@ -224,6 +227,69 @@ void BM_balayage_systeme(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_balayage_systeme)->Unit(benchmark::kMicrosecond);
+
+// ---- The station list without the window: what the town fill and the look-up pay for
+// reading the file alone.
+
+struct FichierStations {
+    std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-stations-");
+    std::string chemin = dossier + "station_fm2.csv";
+    FichierStations() {
+        banc::ecrire_texte(chemin, banc::generer_stations(36000, 18000, 200).texte);
+    }
+    ~FichierStations() { banc::supprimer_arbre(dossier); }
+    FichierStations(const FichierStations&) = delete;
+    FichierStations& operator=(const FichierStations&) = delete;
+};
+
+void BM_stations_ouvrir(benchmark::State& state) {
+    FichierStations f;
+    for (auto _ : state) {
+        auto l = LecteurStations::ouvrir(f.chemin);
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_stations_ouvrir)->Unit(benchmark::kMillisecond);
+
+void BM_stations_lire_tout(benchmark::State& state) {
+    FichierStations f;
+    for (auto _ : state) {
+        auto l = LecteurStations::ouvrir(f.chemin);
+        if (!l.ok()) {
+            state.SkipWithError("cannot open the station list");
+            break;
+        }
+        long n = 0;
+        while (auto e = l.valeur().suivant()) {
+            ++n;
+        }
+        if (n != 36000) {
+            state.SkipWithError("wrong record count");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_stations_lire_tout)->Unit(benchmark::kMillisecond);
+
+void BM_stations_elements(benchmark::State& state) {
+    FichierStations f;
+    std::vector<Texte> enregistrements;
+    auto l = LecteurStations::ouvrir(f.chemin);
+    while (l.ok()) {
+        auto e = l.valeur().suivant();
+        if (!e) {
+            break;
+        }
+        enregistrements.push_back(std::move(*e));
+    }
+    for (auto _ : state) {
+        for (const Texte& e : enregistrements) {
+            auto v = element_ville(e);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+}
+BENCHMARK(BM_stations_elements)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

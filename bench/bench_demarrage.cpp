@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +39,8 @@ struct Mesure {
     double ms = 0;
     long rss_kib = 0;
     std::string sortie;
-    int statut = 0;
+    // The child's milestones, in its order: name, ms since the fork.
+    std::vector<std::pair<std::string, double>> jalons;
 };
 
 double maintenant_ms() {
@@ -86,17 +88,27 @@ Mesure lancer(const std::vector<std::string>& args, const std::string& journal) 
     while (wait4(pid, &statut, 0, &usage) < 0 && errno == EINTR) {
     }
     m.ms = maintenant_ms() - debut;
-    // The moment of the first paint, when the child gives it.
-    if (const auto p = m.sortie.find("peint "); p != std::string::npos) {
-        m.ms = std::atof(m.sortie.c_str() + p + 6) - debut;
-    }
     m.rss_kib = usage.ru_maxrss;
-    m.statut = statut;
     if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) {
         std::fprintf(stderr, "%s failed (status %d), see %s\n", args[0].c_str(), statut,
                      journal.c_str());
         std::exit(2);
     }
+    // "jalon NAME MS" lines; the run is timed to the first paint.
+    std::size_t p = 0;
+    while ((p = m.sortie.find("jalon ", p)) != std::string::npos) {
+        char nom[64];
+        double t = 0;
+        if (std::sscanf(m.sortie.c_str() + p, "jalon %63s %lf", nom, &t) == 2) {
+            m.jalons.emplace_back(nom, t - debut);
+        }
+        p += 6;
+    }
+    if (m.jalons.empty() || m.jalons.back().first != "peint") {
+        std::fprintf(stderr, "%s ended without painting its window\n", args[0].c_str());
+        std::exit(2);
+    }
+    m.ms = m.jalons.back().second;
     return m;
 }
 
@@ -177,30 +189,55 @@ int main(int argc, char** argv) {
     // Warm-up, which also gives the window's size for the empty one.
     const Mesure premier = lancer({ibead}, journal);
     int largeur = 0, hauteur = 0;
-    if (std::sscanf(premier.sortie.c_str(), "taille %d %d", &largeur, &hauteur) != 2) {
+    const auto taille = premier.sortie.find("taille ");
+    if (taille == std::string::npos ||
+        std::sscanf(premier.sortie.c_str() + taille, "taille %d %d", &largeur, &hauteur) != 2) {
         std::fprintf(stderr, "demarrage_ibead gave no size: %s\n", premier.sortie.c_str());
         return 2;
     }
-    const std::vector<std::string> args_vide = {vide, std::to_string(largeur),
-                                                std::to_string(hauteur)};
-    lancer(args_vide, journal);
+    const std::vector<std::vector<std::string>> programmes = {
+        {ibead},
+        {vide, std::to_string(largeur), std::to_string(hauteur)},
+        {vide, std::to_string(largeur), std::to_string(hauteur), "texte"},
+    };
+    const char* noms[] = {"ibead", "vide", "vide_texte"};
+    for (std::size_t k = 1; k < programmes.size(); ++k) {
+        lancer(programmes[k], journal);
+    }
 
-    std::vector<double> t_ibead, t_vide, rss_ibead, rss_vide, rapports;
+    // Per program: times, peak memories, and each phase's durations (from the previous
+    // milestone, the first from the fork).
+    struct Serie {
+        std::vector<double> ms, rss;
+        std::vector<std::string> phases;
+        std::vector<std::vector<double>> durees;
+    };
+    std::vector<Serie> series(programmes.size());
+    std::vector<double> rapports;
     for (int r = 0; r < repetitions; ++r) {
-        // Alternate which goes first, so that neither always finds the caches warmer.
-        Mesure a, b;
-        if (r % 2 == 0) {
-            a = lancer({ibead}, journal);
-            b = lancer(args_vide, journal);
-        } else {
-            b = lancer(args_vide, journal);
-            a = lancer({ibead}, journal);
+        // Turn the order round, so that no program always finds the caches warmer.
+        std::vector<Mesure> m(programmes.size());
+        for (std::size_t j = 0; j < programmes.size(); ++j) {
+            const std::size_t k = (j + static_cast<std::size_t>(r)) % programmes.size();
+            m[k] = lancer(programmes[k], journal);
         }
-        t_ibead.push_back(a.ms);
-        t_vide.push_back(b.ms);
-        rss_ibead.push_back(static_cast<double>(a.rss_kib));
-        rss_vide.push_back(static_cast<double>(b.rss_kib));
-        rapports.push_back(a.ms / b.ms);
+        for (std::size_t k = 0; k < programmes.size(); ++k) {
+            Serie& serie = series[k];
+            serie.ms.push_back(m[k].ms);
+            serie.rss.push_back(static_cast<double>(m[k].rss_kib));
+            if (serie.phases.empty()) {
+                for (const auto& j : m[k].jalons) {
+                    serie.phases.push_back(j.first);
+                }
+                serie.durees.resize(serie.phases.size());
+            }
+            double avant = 0;
+            for (std::size_t j = 0; j < m[k].jalons.size() && j < serie.durees.size(); ++j) {
+                serie.durees[j].push_back(m[k].jalons[j].second - avant);
+                avant = m[k].jalons[j].second;
+            }
+        }
+        rapports.push_back(m[0].ms / m[1].ms);
     }
 
     if (montes) {
@@ -210,19 +247,29 @@ int main(int argc, char** argv) {
     }
     banc::supprimer_arbre(base);
 
-    const double mi = mediane(t_ibead), mv = mediane(t_vide);
-    const double ri = mediane(rss_ibead), rv = mediane(rss_vide);
-    char json[1024];
-    std::snprintf(json, sizeof json,
-                  "{\n  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
-                  "  \"hauteur\": %d,\n  \"ibead_ms\": %.3f,\n  \"vide_ms\": %.3f,\n"
-                  "  \"rapport\": %.4f,\n  \"rapport_paires\": %.4f,\n"
-                  "  \"ibead_rss_kib\": %.0f,\n  \"vide_rss_kib\": %.0f,\n"
-                  "  \"ecart_rss_mib\": %.3f\n}\n",
+    std::string json = "{\n";
+    char ligne[512];
+    std::snprintf(ligne, sizeof ligne,
+                  "  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
+                  "  \"hauteur\": %d,\n  \"rapport_paires\": %.4f,\n",
                   montes ? "30 tmpfs mounts, real platform" : "30 folders, fake platform",
-                  repetitions, largeur, hauteur, mi, mv, mi / mv, mediane(rapports), ri, rv,
-                  (ri - rv) / 1024.0);
-    std::fputs(json, stdout);
+                  repetitions, largeur, hauteur, mediane(rapports));
+    json += ligne;
+    for (std::size_t k = 0; k < programmes.size(); ++k) {
+        const Serie& serie = series[k];
+        std::snprintf(ligne, sizeof ligne,
+                      "  \"%s\": {\"ms\": %.3f, \"rss_kib\": %.0f, \"phases\": [", noms[k],
+                      mediane(serie.ms), mediane(serie.rss));
+        json += ligne;
+        for (std::size_t j = 0; j < serie.phases.size(); ++j) {
+            std::snprintf(ligne, sizeof ligne, "%s[\"%s\", %.3f]", j == 0 ? "" : ", ",
+                          serie.phases[j].c_str(), mediane(serie.durees[j]));
+            json += ligne;
+        }
+        json += k + 1 < programmes.size() ? "]},\n" : "]}\n";
+    }
+    json += "}\n";
+    std::fputs(json.c_str(), stdout);
     if (!sortie.empty()) {
         banc::ecrire_texte(sortie, json);
     }

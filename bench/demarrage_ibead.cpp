@@ -19,8 +19,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    ibead::banc::jalon("main");
     QApplication app(argc, argv);
+    ibead::banc::jalon("application");
     QApplication::setWindowIcon(ibead::icone_programme());
+    ibead::banc::jalon("icone");
     std::unique_ptr<ibead::Plateforme> plateforme;
     if (const char* dossier = std::getenv("IBEAD_BENCH_LECTEURS")) {
         auto factice = std::make_unique<ibead::PlateformeFactice>();
@@ -46,9 +49,11 @@ int main(int argc, char** argv) {
     });
 
     ibead::Form1 fenetre(*plateforme);
+    ibead::banc::jalon("form1");
     if (!fenetre.Form_Load()) {
         return 3;
     }
+    ibead::banc::jalon("form_load");
     std::printf("taille %d %d\n", fenetre.width(), fenetre.height());
     std::fflush(stdout);
     ibead::banc::QuitterApresPeinture fin(&fenetre);

@@ -1,8 +1,8 @@
 #pragma once
-// Ends the program right after the first paint of its window, once that paint has been
-// flushed, and prints the moment (CLOCK_MONOTONIC, ms) on stdout: the start-up benchmark
-// times a run from fork to that moment. Leaving by _Exit keeps the tear-down of the
-// widgets, which no user waits for, out of the measure.
+// For the start-up benchmark's programs: milestones printed on stdout as
+// "jalon NAME MS" (CLOCK_MONOTONIC), and the end of the program right after the first
+// paint of its window, once that paint has been flushed ("jalon peint"). Leaving by _Exit
+// keeps the tear-down of the widgets, which no user waits for, out of the measure.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +14,12 @@
 #include <ctime>
 
 namespace ibead::banc {
+
+inline void jalon(const char* nom) {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::printf("jalon %s %.3f\n", nom, ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
+}
 
 class QuitterApresPeinture : public QObject {
 public:
@@ -29,9 +35,7 @@ protected:
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [] {
-                    timespec ts{};
-                    clock_gettime(CLOCK_MONOTONIC, &ts);
-                    std::printf("peint %.3f\n", ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
+                    jalon("peint");
                     std::fflush(stdout);
                     std::_Exit(0);
                 },

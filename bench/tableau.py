@@ -121,26 +121,44 @@ if ecarts:
 else:
     lignes.append(("  plus long écart entre deux tours de boucle d'événements", "non mesuré",
                    "≤ 50 ms", "—"))
+ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture (contrôle du codage)")
+ligne_temps(coeur, "BM_stations_lire_tout", "  liste seule : ouverture et lecture des 36 000 enregistrements")
+ligne_temps(coeur, "BM_stations_elements", "  liste seule : 36 000 éléments de ville (element_ville)")
 ligne_temps(fenetre, "BM_recherche_ville_200",
             "recherche d'une ville de 200 stations (choix → liste)", 15e6, "< 15 ms")
 
+LIBELLES_PHASES = {
+    "main": "exec et liens dynamiques, jusqu'à main",
+    "application": "QApplication",
+    "icone": "icône du programme",
+    "form1": "construction de Form1",
+    "form_load": "Form_Load (balayage, chargement, villes)",
+    "peint": "show jusqu'à la première peinture",
+}
 if demarrage is None:
     for libelle, cible in [("démarrage complet jusqu'à la fenêtre affichée", "≤ 1,5 × vide"),
                            ("mémoire de pointe, écart avec la fenêtre vide", "≤ 15 Mio")]:
         lignes.append((libelle, "non mesuré", cible, "—"))
 else:
     d = demarrage
-    rapport = d["rapport"]
+    ib, vi, vt = d["ibead"], d["vide"], d["vide_texte"]
+    rapport = ib["ms"] / vi["ms"]
     lignes.append((f"démarrage complet, station_fm2.csv 36 000 villes, {d['lecteurs']}",
-                   f"{d['ibead_ms']:.1f} ms", "", ""))
+                   f"{ib['ms']:.1f} ms", "", ""))
+    phases_vide = dict(vi["phases"])
+    for nom, ms in ib["phases"]:
+        ref = f" (vide {phases_vide[nom]:.1f})" if nom in phases_vide else ""
+        lignes.append((f"  dont {LIBELLES_PHASES.get(nom, nom)}", f"{ms:.1f} ms{ref}", "", ""))
     lignes.append((f"  fenêtre Qt vide {d['largeur']}x{d['hauteur']}, lancée de même",
-                   f"{d['vide_ms']:.1f} ms", "référence", "—"))
+                   f"{vi['ms']:.1f} ms", "référence", "—"))
+    lignes.append(("  la même avec un label (chargement des polices)", f"{vt['ms']:.1f} ms",
+                   "aucune", "—"))
     lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",
                    "oui" if rapport <= 1.5 else "NON"))
-    ecart = d["ecart_rss_mib"]
+    ecart = (ib["rss_kib"] - vi["rss_kib"]) / 1024
     lignes.append(("  mémoire de pointe (max RSS)",
-                   f"{d['ibead_rss_kib'] / 1024:.1f} Mio (vide {d['vide_rss_kib'] / 1024:.1f})",
-                   "", ""))
+                   f"{ib['rss_kib'] / 1024:.1f} Mio (vide {vi['rss_kib'] / 1024:.1f}, "
+                   f"avec label {vt['rss_kib'] / 1024:.1f})", "", ""))
     lignes.append(("  écart de mémoire de pointe avec la fenêtre vide", f"{ecart:+.1f} Mio",
                    "≤ 15 Mio", "oui" if ecart <= 15 else "NON"))
 
