@@ -1,18 +1,550 @@
+#include "app/messages.h"
 #include "fm/page_fm.h"
+#include "fm/stations.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
+
+using namespace ibead;
+
+namespace {
+
+const QString non_enregistre = QStringLiteral(
+    "attention votre modification n'est pas enregistée dans l'ibead");
+
+const QByteArray liste_simple = QByteArrayLiteral(
+    "Paris*;75;87.8;France Inter;91.7;France Musique;93.5;France Culture\n"
+    "Besan\xc3\xa7on*;Doubs;102.8;ici Besan\xc3\xa7on\n"
+    "Bordeaux*; Gironde ;96.7;FIP;100.1;ici Gironde;;\n");
+
+// A plain window holding the page, its image, its status line and recorded messages.
+struct Banc {
+    QTemporaryDir dossier;
+    Tampon tampon{};
+    QStringList statuts;
+    MessagesEnregistres messages;
+    std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
+    PageFm* page = nullptr;
+
+    explicit Banc(const QByteArray* liste = &liste_simple) {
+        for (std::size_t i = 0; i < tampon.size(); ++i)
+            tampon[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        fenetre->setFixedSize(447, 431);
+        page = new PageFm(fenetre.get(), tampon,
+                          [this](const QString& t) { statuts << t; });
+        if (liste)
+            ecrire_liste(*liste);
+        page->show();
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    }
+
+    void ecrire_liste(const QByteArray& octets) {
+        QFile f(dossier.filePath(QStringLiteral("station_fm2.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
+    void remplir() { page->remplir_villes(dossier_programme()); }
+
+    QPoint dans_fenetre(QWidget* w, QPoint p) const { return w->mapTo(fenetre.get(), p); }
+    QPoint centre(QWidget* w) const { return dans_fenetre(w, w->rect().center()); }
+    void cliquer(QWidget* w) {
+        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
+    }
+    void double_cliquer(QWidget* w) {
+        QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
+    }
+    QPoint position_station(int ligne) const {
+        QListWidget* l = page->List1();
+        return dans_fenetre(l->viewport(), l->visualItemRect(l->item(ligne)).center());
+    }
+    void double_cliquer_station(int ligne) {
+        QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, position_station(ligne));
+    }
+
+    // Opens Combo2 with a click in the window and picks item `index` in its popup.
+    void choisir_ville(int index) {
+        QComboBox* c = page->Combo2();
+        // The arrow, at the right end: a click there opens the list.
+        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {},
+                          dans_fenetre(c, QPoint(c->width() - 5, c->height() / 2)));
+        QWidget* popup = c->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        // A release too soon after opening is ignored by the popup.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QRect r = c->view()->visualRect(c->model()->index(index, 0));
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                          c->view()->viewport()->mapTo(popup, r.center()));
+        QTRY_VERIFY(!popup->isVisible());
+    }
+
+    QStringList stations() const {
+        QStringList s;
+        for (int i = 0; i < page->List1()->count(); ++i)
+            s << page->List1()->item(i)->text();
+        return s;
+    }
+    QStringList villes() const {
+        QStringList s;
+        for (int i = 0; i < page->Combo2()->count(); ++i)
+            s << page->Combo2()->itemText(i);
+        return s;
+    }
+    QColor couleur(int k) const { return page->Text1(k)->palette().color(QPalette::Base); }
+};
+
+} // namespace
 
 class TestPageFm : public QObject {
     Q_OBJECT
 private slots:
-    void construction();
+    void controles_au_depart();
+    void remplissage_et_recherche_par_clics();
+    void saisie_dans_combo2_sans_effet();
+    void transfert_et_couleurs_autour_de_la_case_14();
+    void choix_de_case_clavier_et_souris();
+    void liste_sans_ligne_choisie();
+    void edition_d_une_case();
+    void choix_du_preset();
+    void validation();
+    void validation_arretee_par_une_mauvaise_valeur();
+    void ville_choisie_pendant_une_recherche_data();
+    void ville_choisie_pendant_une_recherche();
+    void fenetre_detruite_pendant_une_recherche();
+    void listes_inutilisables_au_depart_data();
+    void listes_inutilisables_au_depart();
+    void liste_disparue_apres_le_depart();
 };
 
-void TestPageFm::construction() {
-    ibead::Tampon t{};
-    QWidget fenetre;
-    ibead::PageFm page(&fenetre, t, [](const QString&) {});
-    QCOMPARE(page.objectName(), QStringLiteral("Freq_FM"));
+void TestPageFm::controles_au_depart() {
+    Banc b(nullptr);
+    const Tampon avant = b.tampon;
+    PageFm* p = b.page;
+    QCOMPARE(p->objectName(), QStringLiteral("Freq_FM"));
+    QCOMPARE(p->title(), QStringLiteral("Fréquences FM"));
+    QCOMPARE(p->geometry(), QRect(0, 80, 457, 337));
+    QCOMPARE(p->palette().color(QPalette::Window), QColor(192, 255, 255));
+    for (int k = 0; k < 15; ++k) {
+        const int haut = qRound((240 + 240 * k) / 15.0);
+        auto* numero = p->findChild<QLabel*>(QStringLiteral("Label9_%1").arg(k));
+        QVERIFY(numero);
+        QCOMPARE(numero->text(), QString::number(k + 1));
+        QCOMPARE(numero->geometry(), QRect(8, haut, 17, 17));
+        QCOMPARE(numero->palette().color(QPalette::Window), QColor(192, 255, 255));
+
+        auto* boite = p->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(k));
+        QCOMPARE(boite, p->Text1(k));
+        QCOMPARE(boite->geometry(), QRect(32, haut, 65, 19));
+        QVERIFY(boite->alignment() & Qt::AlignRight);
+        QCOMPARE(boite->text(), QString());
+        QCOMPARE(b.couleur(k), QColor(255, 255, 255));
+        QCOMPARE(boite->accessibleName(), QStringLiteral("Fréquence %1").arg(k + 1));
+
+        auto* bouton = p->findChild<QRadioButton*>(QStringLiteral("Option2_%1").arg(k));
+        QCOMPARE(bouton, p->Option2().bouton(k));
+        QCOMPARE(bouton->text(), QStringLiteral(" "));
+        QCOMPARE(bouton->pos(), QPoint(104, haut));
+        QCOMPARE(bouton->isChecked(), k == 0);
+        QCOMPARE(bouton->accessibleName(), QStringLiteral("Présélection %1").arg(k + 1));
+    }
+    QCOMPARE(p->enreg_f_fm()->objectName(), QStringLiteral("enreg_f_fm"));
+    QCOMPARE(p->enreg_f_fm()->text(), QStringLiteral("    valide les fréquences FM"));
+    QCOMPARE(p->enreg_f_fm()->geometry(), QRect(128, 200, 81, 57));
+    QCOMPARE(p->Combo2()->objectName(), QStringLiteral("Combo2"));
+    QVERIFY(p->Combo2()->isEditable());
+    QCOMPARE(p->Combo2()->insertPolicy(), QComboBox::NoInsert);
+    QCOMPARE(p->Combo2()->geometry(), QRect(224, 24, 209, 21));
+    QCOMPARE(p->Combo2()->accessibleName(), QStringLiteral("Ville"));
+    QCOMPARE(p->List1()->objectName(), QStringLiteral("List1"));
+    QVERIFY(!p->List1()->isSortingEnabled());
+    QCOMPARE(p->List1()->geometry(), QRect(224, 64, 209, 201));
+    QCOMPARE(p->List1()->accessibleName(), QStringLiteral("Stations"));
+    auto* aide = p->findChild<QLabel*>(QStringLiteral("Label16"));
+    QVERIFY(aide);
+    QCOMPARE(aide->text(),
+             QStringLiteral("Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , "
+                            "puis sélectionnez une station de radio. Vous pouvez alors "
+                            "double-cliquer sur le nom de la station  choisie  pour transférer "
+                            "la fréquence radio. dans la case sélectionnée. Vous pouvez "
+                            "également modifier à la main chacune des cases."));
+    QCOMPARE(aide->textFormat(), Qt::PlainText);
+    QVERIFY(aide->wordWrap());
+    QCOMPARE(aide->geometry(), QRect(24, 272, 409, 57));
+    QCOMPARE(aide->palette().color(QPalette::Window), QColor(192, 255, 255));
+    QCOMPARE(p->case_fm(), 0);
+    // Building the page runs no rule.
+    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.tampon == avant);
+}
+
+void TestPageFm::remplissage_et_recherche_par_clics() {
+    Banc b;
+    b.remplir();
+    QVERIFY(b.messages.textes.isEmpty());
+    QCOMPARE(b.page->chemin_stations(), b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(b.villes(), QStringList({"Paris (75)", "Besançon (Doubs)", "Bordeaux (Gironde)"}));
+    QCOMPARE(b.page->Combo2()->currentIndex(), 0);
+    QCOMPARE(b.stations(),
+             QStringList({"87.8 France Inter", "91.7 France Musique", "93.5 France Culture"}));
+    QVERIFY(b.page->List1()->updatesEnabled());
+    QVERIFY(b.page->Combo2()->updatesEnabled());
+
+    b.choisir_ville(2);
+    QCOMPARE(b.page->Combo2()->currentText(), QStringLiteral("Bordeaux (Gironde)"));
+    QCOMPARE(b.stations(), QStringList({"96.7 FIP", "100.1 ici Gironde", " "}));
+    b.choisir_ville(1);
+    QCOMPARE(b.stations(), QStringList({"102.8 ici Besançon"}));
+    // Choosing the town already shown reads the file again and lists the same.
+    b.choisir_ville(1);
+    QCOMPARE(b.stations(), QStringList({"102.8 ici Besançon"}));
+    QVERIFY(b.messages.textes.isEmpty());
+    QVERIFY(b.statuts.isEmpty());
+    QCOMPARE(LecteurStations::ouverts(), 0);
+}
+
+void TestPageFm::saisie_dans_combo2_sans_effet() {
+    Banc b;
+    b.remplir();
+    QLineEdit* ligne = b.page->Combo2()->lineEdit();
+    b.cliquer(ligne);
+    ligne->selectAll();
+    QTest::keyClicks(ligne, QStringLiteral("Bordeaux (Gironde)"));
+    QTest::keyClick(ligne, Qt::Key_Return);
+    QCOMPARE(b.stations(),
+             QStringList({"87.8 France Inter", "91.7 France Musique", "93.5 France Culture"}));
+    // Leaving the field does not choose the typed town either.
+    b.cliquer(b.page->Text1(3));
+    QCOMPARE(b.stations(),
+             QStringList({"87.8 France Inter", "91.7 France Musique", "93.5 France Culture"}));
+    QCOMPARE(b.page->Combo2()->count(), 3);
+}
+
+void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
+    Banc b;
+    b.remplir();
+    const QColor blanc(255, 255, 255), choisie(0, 255, 255), suivante(192, 255, 255);
+    b.cliquer(b.page->Text1(13));
+    QCOMPARE(b.page->case_fm(), 13);
+    for (int k = 0; k < 15; ++k)
+        QCOMPARE(b.couleur(k), k == 13 ? choisie : blanc);
+
+    b.double_cliquer_station(0);
+    QCOMPARE(b.page->Text1(13)->text(), QStringLiteral("87.8"));
+    QCOMPARE(b.page->case_fm(), 14);
+    QCOMPARE(b.couleur(13), blanc);
+    QCOMPARE(b.couleur(14), suivante);
+    QCOMPARE(b.statuts.last(), non_enregistre);
+
+    b.double_cliquer_station(1);
+    QCOMPARE(b.page->Text1(14)->text(), QStringLiteral("91.7"));
+    QCOMPARE(b.page->case_fm(), 0);
+    QCOMPARE(b.couleur(14), blanc);
+    QCOMPARE(b.couleur(0), suivante);
+
+    // Enter on a station does what a double-click does.
+    b.page->List1()->setCurrentRow(2);
+    QTest::keyClick(b.page->List1(), Qt::Key_Return);
+    QCOMPARE(b.page->Text1(0)->text(), QStringLiteral("93.5"));
+    QCOMPARE(b.page->case_fm(), 1);
+    for (int k = 0; k < 15; ++k)
+        QCOMPARE(b.couleur(k), k == 1 ? suivante : blanc);
+
+    // The single-blank line empties the box.
+    b.choisir_ville(2);
+    b.page->Text1(1)->setText(QStringLiteral("99.9"));
+    b.double_cliquer_station(2);
+    QCOMPARE(b.page->Text1(1)->text(), QString());
+    QCOMPARE(b.page->case_fm(), 2);
+
+    // A click after transfers leaves only the clicked box coloured.
+    b.cliquer(b.page->Text1(6));
+    for (int k = 0; k < 15; ++k)
+        QCOMPARE(b.couleur(k), k == 6 ? choisie : blanc);
+    // Transfers never touch the image.
+    Tampon attendu{};
+    for (std::size_t i = 0; i < attendu.size(); ++i)
+        attendu[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    QVERIFY(b.tampon == attendu);
+}
+
+void TestPageFm::choix_de_case_clavier_et_souris() {
+    Banc b;
+    // Focus alone chooses nothing.
+    b.page->Text1(4)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(b.page->case_fm(), 0);
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
+    // Space on a box chooses it, as a click does, and types nothing.
+    QTest::keyClick(b.page->Text1(4), Qt::Key_Space);
+    QCOMPARE(b.page->case_fm(), 4);
+    QCOMPARE(b.couleur(4), QColor(0, 255, 255));
+    QCOMPARE(b.page->Text1(4)->text(), QString());
+    // A double-click chooses too.
+    b.double_cliquer(b.page->Text1(9));
+    QCOMPARE(b.page->case_fm(), 9);
+    QCOMPARE(b.couleur(9), QColor(0, 255, 255));
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
+    QVERIFY(b.statuts.isEmpty());
+}
+
+void TestPageFm::liste_sans_ligne_choisie() {
+    Banc b;
+    b.remplir();
+    QListWidget* l = b.page->List1();
+    QVERIFY(!l->currentItem() || !l->currentItem()->isSelected());
+    // Below the last line, and Enter with no line selected.
+    QTest::mouseDClick(b.fenetre->windowHandle(), Qt::LeftButton, {},
+                       b.dans_fenetre(l->viewport(), QPoint(20, l->viewport()->height() - 5)));
+    QTest::keyClick(l, Qt::Key_Return);
+    QCOMPARE(b.page->Text1(0)->text(), QString());
+    QCOMPARE(b.page->case_fm(), 0);
+    QVERIFY(b.statuts.isEmpty());
+}
+
+void TestPageFm::edition_d_une_case() {
+    Banc b;
+    const Tampon avant = b.tampon;
+    b.cliquer(b.page->Text1(2));
+    QTest::keyClicks(b.page->Text1(2), QStringLiteral("9"));
+    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    b.page->Text1(5)->setText(QStringLiteral("95.2"));
+    QCOMPARE(b.statuts.size(), 2);
+    // The same text again changes nothing, so the rule does not run.
+    b.page->Text1(5)->setText(QStringLiteral("95.2"));
+    QCOMPARE(b.statuts.size(), 2);
+    QVERIFY(b.tampon == avant);
+}
+
+void TestPageFm::choix_du_preset() {
+    Banc b;
+    ecrire_frequence(b.tampon, champs::freq_preset(6), 101100);
+    const Tampon avant = b.tampon;
+    b.page->Text1(6)->setText(QStringLiteral("88.8")); // typed, not validated
+    b.statuts.clear();
+    b.cliquer(b.page->Option2().bouton(6));
+    QVERIFY(b.page->Option2().bouton(6)->isChecked());
+    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    QCOMPARE(b.tampon[champs::num_preset_fm], 6);
+    QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
+    for (std::size_t i = 0; i < b.tampon.size(); ++i)
+        if (i != champs::num_preset_fm && (i < champs::freq_courante || i > champs::freq_courante + 2))
+            QCOMPARE(b.tampon[i], avant[i]);
+
+    // From code, also on the button already selected: the rule runs again.
+    b.tampon[champs::freq_courante] = 0;
+    b.page->Option2().selectionner(6);
+    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
+    // A click on the button already selected runs it too.
+    b.tampon[champs::freq_courante] = 0;
+    b.cliquer(b.page->Option2().bouton(6));
+    QCOMPARE(b.statuts.size(), 3);
+    QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
+
+    // Copied byte for byte, whatever they hold.
+    b.tampon[champs::freq_preset(14)] = 1;
+    b.tampon[champs::freq_preset(14) + 1] = 2;
+    b.tampon[champs::freq_preset(14) + 2] = 250;
+    b.cliquer(b.page->Option2().bouton(14));
+    QCOMPARE(b.tampon[champs::num_preset_fm], 14);
+    QCOMPARE(b.tampon[111], 1);
+    QCOMPARE(b.tampon[112], 2);
+    QCOMPARE(b.tampon[113], 250);
+    QVERIFY(!b.page->Option2().bouton(6)->isChecked());
+}
+
+void TestPageFm::validation() {
+    Banc b;
+    const Tampon avant = b.tampon;
+    const QStringList textes = {"87.5", "95,2", "108.0", "87.4",  "95.25", "95.",  "9 5.2",
+                                "-95.2", "100",  "99.9",  "107.7", "88,0",  "91.7", "100.0",
+                                "1,095.2"};
+    // Boxes 3, 7 and 14 are out of range; 8 reads as "100" with no separator... kept valid:
+    QStringList t = textes;
+    t[8] = QStringLiteral("100.1");
+    for (int k = 0; k < 15; ++k)
+        b.page->Text1(k)->setText(t[k]);
+    b.statuts.clear();
+    b.cliquer(b.page->enreg_f_fm());
+    QCOMPARE(b.messages.textes, QStringList({"erreur", "erreur", "erreur"}));
+    QCOMPARE(b.statuts, QStringList({"87400", "-94800", "1200"}));
+
+    const std::uint32_t attendu[15] = {87500, 95200,  108000, 0,     95200, 95000, 95200, 0,
+                                       100100, 99900, 107700, 88000, 91700, 100000, 0};
+    Tampon voulu = avant;
+    for (int k = 0; k < 15; ++k)
+        if (attendu[k] != 0)
+            ecrire_frequence(voulu, champs::freq_preset(k), attendu[k]);
+    for (std::size_t i = 0; i < voulu.size(); ++i)
+        QCOMPARE(b.tampon[i], voulu[i]);
+}
+
+void TestPageFm::validation_arretee_par_une_mauvaise_valeur() {
+    Banc b;
+    const Tampon avant = b.tampon;
+    for (int k = 0; k < 15; ++k)
+        b.page->Text1(k)->setText(QStringLiteral("100.0"));
+    b.page->Text1(1)->setText(QStringLiteral("108.1"));
+    b.page->Text1(5)->setText(QStringLiteral("95"));
+    b.page->Text1(9)->setText(QStringLiteral("87.4"));
+    b.statuts.clear();
+    b.cliquer(b.page->enreg_f_fm());
+    QCOMPARE(b.messages.textes,
+             QStringList({"erreur", QStringLiteral("mauvaise valeur pour la fréquence  6")}));
+    QCOMPARE(b.statuts, QStringList({"108100"}));
+    Tampon voulu = avant;
+    for (int k : {0, 2, 3, 4})
+        ecrire_frequence(voulu, champs::freq_preset(k), 100000);
+    QVERIFY(b.tampon == voulu);
+
+    // An empty box stops it too, naming its row.
+    b.messages.textes.clear();
+    b.page->Text1(5)->setText(QStringLiteral("95.0"));
+    b.page->Text1(12)->clear();
+    b.cliquer(b.page->enreg_f_fm());
+    QCOMPARE(b.messages.textes.last(), QStringLiteral("mauvaise valeur pour la fréquence  13"));
+}
+
+void TestPageFm::ville_choisie_pendant_une_recherche_data() {
+    QTest::addColumn<QByteArray>("bourrage");
+    QTest::addColumn<bool>("pendant_la_lecture");
+    QTest::newRow("pendant le remplissage de List1") << QByteArray() << false;
+    // Many records giving no town after the first one: the second choice comes while
+    // the file is still being read.
+    QTest::newRow("pendant la lecture du fichier") << QByteArray(8 << 20, ',') << true;
+}
+
+void TestPageFm::ville_choisie_pendant_une_recherche() {
+    QFETCH(QByteArray, bourrage);
+    QFETCH(bool, pendant_la_lecture);
+    QByteArray liste = "Loin*;x";
+    for (int i = 0; i < 200; ++i)
+        liste += ";" + QByteArray::number(88 + i % 20) + ".0;Station " + QByteArray::number(i);
+    liste += "\nProche*;y;95.2;Une;96.3;Deux\n" + bourrage + "\nAutre*;z;97.0;Trois\n";
+    Banc b(&liste);
+    b.remplir();
+    QCOMPARE(b.stations().size(), 200);
+    QComboBox* c = b.page->Combo2();
+
+    // "Loin" is chosen again; while its look-up lets events run, "Proche" is chosen.
+    int ouverts_pendant = -1;
+    int lignes_pendant = -1;
+    QTimer minuteur;
+    minuteur.setInterval(0);
+    connect(&minuteur, &QTimer::timeout, b.page, [&] {
+        if (pendant_la_lecture && LecteurStations::ouverts() == 0)
+            return; // not yet reading
+        minuteur.stop();
+        lignes_pendant = b.page->List1()->count();
+        ouverts_pendant = LecteurStations::ouverts();
+        QTest::keyClick(c, Qt::Key_Down); // Loin -> Proche
+        QCOMPARE(LecteurStations::ouverts(), ouverts_pendant);
+    });
+    minuteur.start();
+    c->setCurrentIndex(0);
+    emit c->activated(0);
+
+    QCOMPARE(c->currentText(), QStringLiteral("Proche (y)"));
+    if (pendant_la_lecture) {
+        QCOMPARE(ouverts_pendant, 1);
+        QCOMPARE(lignes_pendant, 0);
+    } else {
+        QCOMPARE(ouverts_pendant, 0);
+        QCOMPARE(lignes_pendant, 1);
+    }
+    QCOMPARE(b.stations(), QStringList({"95.2 Une", "96.3 Deux"}));
+    QVERIFY(b.page->List1()->updatesEnabled());
+    QCOMPARE(LecteurStations::ouverts(), 0);
+    QVERIFY(b.messages.textes.isEmpty());
+
+    // Several choices during one look-up: only the last one counts.
+    QTimer::singleShot(0, b.page, [&] {
+        QTest::keyClick(c, Qt::Key_Down); // -> Autre
+        QTest::keyClick(c, Qt::Key_Up);   // -> Proche
+        QTest::keyClick(c, Qt::Key_Up);   // -> Loin
+    });
+    c->setCurrentIndex(2);
+    emit c->activated(2);
+    QCOMPARE(c->currentText(), QStringLiteral("Loin (x)"));
+    QCOMPARE(b.stations().size(), 200);
+    QCOMPARE(b.stations().first(), QStringLiteral("88.0 Station 0"));
+    QCOMPARE(b.stations().last(), QStringLiteral("107.0 Station 199"));
+}
+
+void TestPageFm::fenetre_detruite_pendant_une_recherche() {
+    QByteArray liste = "Loin*;x";
+    for (int i = 0; i < 100; ++i)
+        liste += ";90.0;S";
+    liste += "\n";
+    Banc b(&liste);
+    b.remplir();
+    QTimer::singleShot(0, [&] { b.fenetre.reset(); });
+    b.page->Combo2()->setCurrentIndex(0);
+    emit b.page->Combo2()->activated(0);
+    QVERIFY(!b.fenetre);
+    QCOMPARE(LecteurStations::ouverts(), 0);
+}
+
+void TestPageFm::listes_inutilisables_au_depart_data() {
+    QTest::addColumn<int>("cas");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("absente") << 0 << QStringLiteral("le fichier est introuvable");
+    QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
+    QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
+    QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
+}
+
+void TestPageFm::listes_inutilisables_au_depart() {
+    QFETCH(int, cas);
+    QFETCH(QString, raison);
+    Banc b(nullptr);
+    const QString chemin = b.dossier.filePath(QStringLiteral("station_fm2.csv"));
+    if (cas == 1)
+        QVERIFY(QDir(b.dossier.path()).mkdir(QStringLiteral("station_fm2.csv")));
+    if (cas == 2)
+        b.ecrire_liste(QByteArray());
+    if (cas == 3)
+        b.ecrire_liste(QByteArray(";x;1.0;S\n  ;y\n,,,\n\n"));
+    b.remplir();
+    QCOMPARE(b.messages.textes.size(), 1);
+    QVERIFY2(b.messages.textes[0].contains(QDir::toNativeSeparators(chemin)),
+             qPrintable(b.messages.textes[0]));
+    QVERIFY2(b.messages.textes[0].contains(raison), qPrintable(b.messages.textes[0]));
+    QCOMPARE(b.page->Combo2()->count(), 0);
+    QCOMPARE(b.page->List1()->count(), 0);
+    QVERIFY(b.page->Combo2()->updatesEnabled());
+    QCOMPARE(LecteurStations::ouverts(), 0);
+}
+
+void TestPageFm::liste_disparue_apres_le_depart() {
+    Banc b;
+    b.remplir();
+    QVERIFY(QFile::remove(b.dossier.filePath(QStringLiteral("station_fm2.csv"))));
+    b.choisir_ville(1);
+    QCOMPARE(b.page->List1()->count(), 0);
+    QCOMPARE(b.messages.textes.size(), 1);
+    QVERIFY(b.messages.textes[0].contains(QStringLiteral("le fichier est introuvable")));
+    QVERIFY(b.page->List1()->updatesEnabled());
+    // Nothing to transfer from the emptied list.
+    QTest::keyClick(b.page->List1(), Qt::Key_Return);
+    QCOMPARE(b.page->Text1(0)->text(), QString());
+    // Back again: the next choice lists the town.
+    b.ecrire_liste(liste_simple);
+    b.choisir_ville(2);
+    QCOMPARE(b.stations(), QStringList({"96.7 FIP", "100.1 ici Gironde", " "}));
 }
 
 QTEST_MAIN(TestPageFm)
