@@ -144,13 +144,17 @@ bool monter_lecteurs(const std::string& base, std::vector<std::string>& points) 
 } // namespace
 
 int main(int argc, char** argv) {
+    // --repetitions N, --sortie FILE (the JSON), --factice (fake drives even as root).
     int repetitions = 15;
     std::string sortie;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repetitions") == 0) {
-            repetitions = std::max(1, std::atoi(argv[i + 1]));
-        } else if (std::strcmp(argv[i], "--sortie") == 0) {
-            sortie = argv[i + 1];
+    bool factice = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--factice") == 0) {
+            factice = true;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--repetitions") == 0) {
+            repetitions = std::max(1, std::atoi(argv[++i]));
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--sortie") == 0) {
+            sortie = argv[++i];
         }
     }
     const std::string ici = banc::dossier_executable();
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
 
     const std::string base = banc::dossier_temporaire("/tmp", "ibead-bench-lecteurs-");
     std::vector<std::string> points;
-    const bool montes = monter_lecteurs(base, points);
+    const bool montes = !factice && monter_lecteurs(base, points);
     if (!montes) {
         points.clear();
         for (int i = 0; i < nb_lecteurs; ++i) {
