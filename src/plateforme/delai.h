@@ -1,0 +1,53 @@
+#pragma once
+// A platform whose drive probes give up: a hung network mount or a drive that spins up
+// must not freeze the start-up. Asking a drive for its folder and listing that folder run
+// on a helper thread; when they have not answered within the delay the drive is taken as
+// not ready and the thread is left behind, never joined (a call stuck in the kernel cannot
+// be cancelled). Every other call goes straight to the platform underneath.
+
+#include "plateforme/plateforme.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ibead {
+
+class PlateformeDelai : public Plateforme {
+public:
+    static constexpr std::chrono::milliseconds delai_standard{3000};
+
+    // `interne` is shared with the helper threads, so it outlives any of them left behind.
+    explicit PlateformeDelai(std::shared_ptr<Plateforme> interne,
+                             std::chrono::milliseconds delai = delai_standard);
+    ~PlateformeDelai() override;
+
+    std::vector<std::string> lecteurs() override;
+    // Starts the drive's time: the listing of the folder it gives shares the same delay.
+    Resultat<std::string> dossier_courant(const std::string& lecteur) override;
+    bool est_racine(const std::string& dossier) override;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                              const std::string& nom) override;
+    Resultat<std::uint64_t> taille(const std::string& chemin) override;
+    Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
+    Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    std::string dossier_programme() override;
+    char separateur() const override;
+
+    // Probes given up on that have not answered yet.
+    int en_attente() const;
+
+    struct Attente; // probes still running after being given up on, shared with their threads
+
+private:
+    std::shared_ptr<Plateforme> interne_;
+    std::chrono::milliseconds delai_;
+    std::shared_ptr<Attente> attente_;
+    // The folder the last drive gave, and when that drive's time runs out.
+    std::string dossier_sonde_;
+    std::chrono::steady_clock::time_point echeance_sonde_{};
+};
+
+} // namespace ibead
