@@ -22,6 +22,8 @@ QColor couleur_bgr(unsigned valeur) {
 void fond(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
+    // Buttons (option buttons included) fill with the Button role, not Window.
+    p.setColor(w->backgroundRole(), c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

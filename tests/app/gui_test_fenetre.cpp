@@ -53,6 +53,12 @@ void TestFenetre::aspect() {
     QCOMPARE(vue.pixelColor(fond_fenetre), QColor(192, 255, 192));
     QCOMPARE(vue.pixelColor(ligne_indication), QColor(192, 255, 192));
     QVERIFY(f->childAt(fond_fenetre) == nullptr);
+    // An option button shows the colour given to it, not the platform's button face.
+    const QWidget* option = b.controle(QStringLiteral("Option11_4"));
+    // (the style shades it a little)
+    const QColor c = vue.pixelColor(option->mapTo(f, QPoint(option->width() - 3, 3)));
+    QVERIFY2(qAbs(c.red() - 192) <= 4 && c.green() >= 250 && qAbs(c.blue() - 192) <= 4,
+             qPrintable(c.name()));
     // Label11 keeps the platform's control colour, not the window's green.
     QCOMPARE(f->Label11->palette().color(QPalette::Window),
              f->palette().color(QPalette::Button));
