@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 
 namespace ibead {
@@ -39,6 +40,15 @@ constexpr std::int16_t courbes_defaut[champs::nb_courbes][champs::nb_bandes] = {
     {8, 8, 8, -3, 0}, {12, 12, 2, -7, -12}, {16, -2, 0, 13, 14}, {14, 12, 10, -3, -2},
     {-3, 7, 7, 5, 2}, {0, -3, -1, 7, 0},    {0, 0, 0, 0, 0},
 };
+
+// Option buttons stay transparent over their frame, which has the same colour: a filled
+// button would hide the lower part of the one above where they overlap, and buttons fill
+// with their button colour, not the window colour.
+void couleur_option(QRadioButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, c);
+    b->setPalette(p);
+}
 
 } // namespace
 
@@ -107,7 +117,7 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
         QRadioButton* bouton = option1_.ajouter(this, QStringLiteral("Option1"),
                                                 QString::fromUtf8(legendes_option1[k]),
                                                 tw(4800, 600 + 360 * k, 1815, 255));
-        fond(bouton, couleur_page);
+        couleur_option(bouton, couleur_page);
     }
     option1_.bouton(0)->setChecked(true);
     option1_.definir_regle([this](int k) {

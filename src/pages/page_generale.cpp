@@ -18,6 +18,15 @@ const char* const legendes_option11[champs::nb_touche_ab] = {
     "SRS-WOW-3D", "Enregistrement", "Saut dossier", "Saut 10 plages", "retour 5 secondes",
 };
 
+// Option buttons stay transparent over their frame, which has the same colour: a filled
+// button would hide the lower part of the one above where they overlap, and buttons fill
+// with their button colour, not the window colour.
+void couleur_option(QRadioButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, c);
+    b->setPalette(p);
+}
+
 } // namespace
 
 PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
@@ -56,7 +65,7 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
         QRadioButton* bouton = option11_.ajouter(frame13_, QStringLiteral("Option11"),
                                                  QString::fromUtf8(legendes_option11[k]),
                                                  tw(120, 360 + 240 * k, k == 4 ? 1935 : 1455, 375));
-        fond(bouton, couleur_frames);
+        couleur_option(bouton, couleur_frames);
     }
     // This group writes first and posts after.
     option11_.definir_regle([this](int k) {

@@ -4,6 +4,7 @@
 #include "settings/encodages.h"
 
 #include <QLabel>
+#include <QPalette>
 
 namespace ibead {
 
@@ -30,6 +31,15 @@ QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const 
     l->setGeometry(g);
     fond(l, couleur_page);
     return l;
+}
+
+// Option buttons stay transparent over their frame, which has the same colour: a filled
+// button would hide the lower part of the one above where they overlap, and buttons fill
+// with their button colour, not the window colour.
+void couleur_option(QRadioButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, c);
+    b->setPalette(p);
 }
 
 } // namespace
@@ -62,16 +72,16 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
         QRadioButton* b = option9_.ajouter(frame7, QStringLiteral("Option9"),
                                            QString::fromUtf8(legendes_option9[k]),
                                            tw(120, 360 + 360 * k, k == 5 ? 1935 : 1575, 255));
-        fond(b, couleur_page);
+        couleur_option(b, couleur_page);
     }
 
     QGroupBox* frame10 = cadre(this, "Frame10", QStringLiteral("Focus"), tw(120, 3960, 6495, 975));
-    fond(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Graves"),
-                           tw(240, 360, 1935, 255)),
-         couleur_page);
-    fond(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Aigües"),
-                           tw(1800, 360, 1935, 255)),
-         couleur_page);
+    couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Graves"),
+                                     tw(240, 360, 1935, 255)),
+                   couleur_page);
+    couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Aigües"),
+                                     tw(1800, 360, 1935, 255)),
+                   couleur_page);
 
     // Only the headphone type reports an unsaved change.
     option9_.definir_regle([this](int k) {
