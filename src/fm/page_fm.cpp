@@ -20,6 +20,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <system_error>
 
 namespace ibead {
@@ -139,6 +140,11 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
             option2_.ajouter(this, QStringLiteral("Option2"), QStringLiteral(" "),
                              tw(1560, haut, 180, 252));
         fond(bouton, couleur_suivante());
+        // The indicator is wider than the button's 12 pixels in some styles: widen the
+        // button over the free space on its right so that the circle is not cut.
+        const int indicateur = bouton->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth,
+                                                            nullptr, bouton);
+        bouton->resize(std::max(bouton->width(), indicateur + 2), bouton->height());
         bouton->setAccessibleName(QStringLiteral("Présélection %1").arg(k + 1));
     }
     option2_.bouton(0)->setChecked(true);
