@@ -53,8 +53,8 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     label1_->setFrameStyle(QFrame::Box | QFrame::Plain);
     label1_->setLineWidth(1);
     label1_->setGeometry(tw(240, 2520, 375, 255));
-    // The platform's colours, not the frame's green.
-    fond(label1_, QGuiApplication::palette().color(QPalette::Window));
+    // The platform's control colour, not the frame's green.
+    fond(label1_, QGuiApplication::palette().color(QPalette::Button));
 
     frame13_ = new QGroupBox(QStringLiteral("A<>B-Rec"), fenetre);
     frame13_->setObjectName(QStringLiteral("Frame13"));

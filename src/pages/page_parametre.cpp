@@ -33,7 +33,7 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
     setGeometry(tw(0, 1200, 6855, 5055));
     // The platform's own colours, not the window's green: the page must also cover the
     // home page's labels behind it.
-    fond(this, QGuiApplication::palette().color(QPalette::Window));
+    fond(this, QGuiApplication::palette().color(QPalette::Button));
 
     const Groupe groupes[] = {
         {"Frame2",

@@ -67,7 +67,7 @@ void TestGenerale::depart() {
     QCOMPARE(l1->frameShape(), QFrame::Box);
     // Label1 keeps the platform's colours inside the green frame.
     QCOMPARE(l1->palette().color(QPalette::Window),
-             QApplication::palette().color(QPalette::Window));
+             QApplication::palette().color(QPalette::Button));
     QVERIFY(banc.postes.empty());
 }
 

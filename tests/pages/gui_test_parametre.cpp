@@ -32,7 +32,7 @@ void TestParametre::depart() {
     // Default colours, opaque so that the home page's labels do not show through.
     QVERIFY(page->autoFillBackground());
     QCOMPARE(page->palette().color(QPalette::Window),
-             QApplication::palette().color(QPalette::Window));
+             QApplication::palette().color(QPalette::Button));
 
     const QList<QPair<QString, QString>> frames = {
         {"Frame2", "Modes répétition"},
