@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 
 namespace ibead {
 
@@ -311,8 +312,15 @@ Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
 #else
     source->fichier = std::fopen(chemin.c_str(), "rb");
 #endif
-    if (!source->fichier)
-        return echec_errno(Etape::ouverture, errno != 0 ? errno : ENOENT);
+    if (!source->fichier) {
+        const int err = errno != 0 ? errno : ENOENT;
+        // Windows refuses to open a folder as "access denied": say what it is.
+        std::error_code ec;
+        const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
+        if (err == EACCES && std::filesystem::is_directory(p, ec))
+            return echec_errno(Etape::ouverture, EISDIR);
+        return echec_errno(Etape::ouverture, err);
+    }
     ++compte_ouverts();
     LecteurStations lecteur(std::move(source));
     if (auto e = lecteur.preparer())
