@@ -8,7 +8,9 @@
 
 namespace ibead {
 
-int tw(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int tw(int twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 QRect tw(int gauche, int haut, int largeur, int hauteur) {
     return QRect(tw(gauche), tw(haut), tw(largeur), tw(hauteur));
@@ -53,7 +55,9 @@ void GroupeOptions::selectionner(int k) {
         regle_(k);
 }
 
-int GroupeOptions::selection() const { return groupe_.checkedId(); }
+int GroupeOptions::selection() const {
+    return groupe_.checkedId();
+}
 
 BarreVerticale::BarreVerticale(int minimum, int maximum, int valeur, QWidget* parent)
     : QScrollBar(Qt::Vertical, parent) {

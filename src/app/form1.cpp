@@ -46,7 +46,8 @@ const QString texte_inconnu =
     QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
 
 bool finit_par(const std::string& texte, const std::string& fin) {
-    return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+    return texte.size() >= fin.size() &&
+           texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
 }
 
 // Spaces only, as the root's own trimming does; a tab stays.
@@ -97,9 +98,10 @@ LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
 void LabelRacine::definir(const QString& texte) {
     setText(texte);
     // Tooltips guess at markup: give the root as escaped rich text so it shows as typed.
-    setToolTip(texte.isEmpty() ? QString()
-                               : QStringLiteral("<p style='white-space:pre'>%1</p>")
-                                     .arg(texte.toHtmlEscaped()));
+    setToolTip(
+        texte.isEmpty()
+            ? QString()
+            : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(texte.toHtmlEscaped()));
     setAccessibleName(texte);
     update();
 }
@@ -176,7 +178,8 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
                         tw(0, 1200, 4335, 375));
     Label18 = etiquette("Label18", QStringLiteral("Mise à jour éventuelle :") + adresse_mise_a_jour,
                         tw(0, 1680, 4815, 495));
-    Label12 = etiquette("Label12", QStringLiteral("Disque ibead trouvé :"), tw(120, 2640, 1935, 255));
+    Label12 =
+        etiquette("Label12", QStringLiteral("Disque ibead trouvé :"), tw(120, 2640, 1935, 255));
     Label13 = etiquette("Label13", QString(), tw(0, 6240, 6855, 615));
 
     Label11 = new LabelRacine(this);
@@ -216,9 +219,13 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::statut(const QString& texte) { Label10->setText(texte); }
+void Form1::statut(const QString& texte) {
+    Label10->setText(texte);
+}
 
-void Form1::indication(const QString& texte) { Label13->setText(texte); }
+void Form1::indication(const QString& texte) {
+    Label13->setText(texte);
+}
 
 void Form1::montrer_page(QWidget* page) {
     // Hide first so that two pages are never shown together.
@@ -372,10 +379,10 @@ bool Form1::Form_Load() {
         return t && t.valeur() == taille_tampon;
     };
     if (const auto t = plateforme_.taille(chemin); !t) {
-        Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
-                                                "être lue (%2)")
-                                     .arg(QString::fromStdString(chemin),
-                                          raison_echec(t.echec().code)));
+        Messages::afficher(this,
+                           QStringLiteral("attention : la taille du fichier %1 ne peut pas "
+                                          "être lue (%2)")
+                               .arg(QString::fromStdString(chemin), raison_echec(t.echec().code)));
     } else if (t.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("attention") +
                                      nombre_signe(static_cast<long long>(t.valeur())));
@@ -460,16 +467,17 @@ void Form1::fin_init() {
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
-    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
-                                 .arg(action, QString::fromStdString(chemin),
-                                      raison_echec(echec.code)));
+    Messages::afficher(this,
+                       QStringLiteral("%1\n%2\n%3")
+                           .arg(action, QString::fromStdString(chemin), raison_echec(echec.code)));
 }
 
 void Form1::enreg_ibead_Click() {
     chemin_actif = chemin_ibead;
     const std::string chemin = chemin_ibead.toStdString();
     const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
-    const QString attributs = QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
+    const QString attributs =
+        QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
     const Attributs proteges{true, true, true};
 
     // Never create the player's file: a drive gone may leave its empty mount folder.

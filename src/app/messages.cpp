@@ -33,6 +33,8 @@ Messages::Repondeur Messages::remplacer(Repondeur r) {
 MessagesEnregistres::MessagesEnregistres()
     : precedent_(Messages::remplacer([this](const QString& t) { textes << t; })) {}
 
-MessagesEnregistres::~MessagesEnregistres() { Messages::remplacer(std::move(precedent_)); }
+MessagesEnregistres::~MessagesEnregistres() {
+    Messages::remplacer(std::move(precedent_));
+}
 
 } // namespace ibead

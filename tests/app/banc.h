@@ -37,13 +37,15 @@ inline QByteArray octets(const Tampon& t) {
 
 // Every value a load shows, so that two files differ in every control.
 struct Valeurs {
-    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction,
-        retro, usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
+    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction, retro,
+        usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
     int bandes[5]; // curve 0
 };
 
-inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2, 0, 4, 1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
-inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5, 1, 0, 0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
+inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2,
+                               0, 4,     1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
+inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5,
+                               1, 0,      0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
 
 // A file whose load rewrites nothing: every field canonical, every other byte a pattern.
 inline Tampon image(const Valeurs& v) {
@@ -120,7 +122,8 @@ public:
     QString programme() const { return QString::fromStdString(plateforme.programme); }
 
     // A drive whose root is a new folder; `fichier` names a file put there, `contenu` its bytes.
-    QString lecteur(const QString& nom, const QString& fichier = {}, const QByteArray& contenu = {}) {
+    QString lecteur(const QString& nom, const QString& fichier = {},
+                    const QByteArray& contenu = {}) {
         const QString racine = creer(nom);
         if (!fichier.isEmpty()) {
             ecrire(racine + fichier, contenu);
@@ -175,6 +178,7 @@ public:
 inline const QString non_enregistre =
     QStringLiteral("attention votre modification n'est pas enregistée dans l'ibead");
 inline const QString charge = QStringLiteral("fichier bien chargé");
-inline const QString inconnu = QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+inline const QString inconnu =
+    QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
 
 } // namespace banc

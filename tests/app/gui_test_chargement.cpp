@@ -27,32 +27,64 @@ namespace {
 
 // The steps of the load, in their order, each read back from its control.
 enum Etape {
-    e_option1, e_text1, e_option2, e_option3, e_option4, e_option5, e_option6, e_option7,
-    e_option8, e_option9, e_option10, e_option11, e_vscroll2, e_vscroll3, e_vscroll4, e_bandes,
-    e_label1, nb_etapes
+    e_option1,
+    e_text1,
+    e_option2,
+    e_option3,
+    e_option4,
+    e_option5,
+    e_option6,
+    e_option7,
+    e_option8,
+    e_option9,
+    e_option10,
+    e_option11,
+    e_vscroll2,
+    e_vscroll3,
+    e_vscroll4,
+    e_bandes,
+    e_label1,
+    nb_etapes
 };
 
 QString lu(const Banc& b, int etape) {
     auto& f = *b.form;
     auto sel = [](ibead::GroupeOptions& g) { return QString::number(g.selection()); };
     switch (etape) {
-    case e_option1: return sel(f.egaliseur->Option1());
-    case e_text1: return f.page_fm->Text1(0)->text() + QLatin1Char('|') + f.page_fm->Text1(14)->text();
-    case e_option2: return sel(f.page_fm->Option2());
-    case e_option3: return sel(f.parametre->Option3());
-    case e_option4: return sel(f.parametre->Option4());
-    case e_option5: return sel(f.parametre->Option5());
-    case e_option6: return sel(f.parametre->Option6());
-    case e_option7: return sel(f.parametre->Option7());
-    case e_option8: return sel(f.parametre->Option8());
-    case e_option9: return sel(f.srs->Option9());
-    case e_option10: return sel(f.srs->Option10());
-    case e_option11: return sel(f.generale->Option11());
-    case e_vscroll2: return QString::number(f.generale->VScroll2()->value());
-    case e_vscroll3: return QString::number(f.srs->VScroll3()->value());
-    case e_vscroll4: return QString::number(f.srs->VScroll4()->value());
-    case e_bandes: return QString::number(f.egaliseur->VScroll1(0)->value());
-    case e_label1: return f.generale->Label1()->text();
+    case e_option1:
+        return sel(f.egaliseur->Option1());
+    case e_text1:
+        return f.page_fm->Text1(0)->text() + QLatin1Char('|') + f.page_fm->Text1(14)->text();
+    case e_option2:
+        return sel(f.page_fm->Option2());
+    case e_option3:
+        return sel(f.parametre->Option3());
+    case e_option4:
+        return sel(f.parametre->Option4());
+    case e_option5:
+        return sel(f.parametre->Option5());
+    case e_option6:
+        return sel(f.parametre->Option6());
+    case e_option7:
+        return sel(f.parametre->Option7());
+    case e_option8:
+        return sel(f.parametre->Option8());
+    case e_option9:
+        return sel(f.srs->Option9());
+    case e_option10:
+        return sel(f.srs->Option10());
+    case e_option11:
+        return sel(f.generale->Option11());
+    case e_vscroll2:
+        return QString::number(f.generale->VScroll2()->value());
+    case e_vscroll3:
+        return QString::number(f.srs->VScroll3()->value());
+    case e_vscroll4:
+        return QString::number(f.srs->VScroll4()->value());
+    case e_bandes:
+        return QString::number(f.egaliseur->VScroll1(0)->value());
+    case e_label1:
+        return f.generale->Label1()->text();
     }
     return {};
 }
@@ -122,8 +154,8 @@ void TestChargement::contraste_au_premier_chargement() {
 }
 
 void TestChargement::niveaux_data() {
-    QTest::addColumn<int>("avant");        // level of a first load, -1 for none
-    QTest::addColumn<QByteArray>("code");  // true_bass bytes of the file
+    QTest::addColumn<int>("avant");       // level of a first load, -1 for none
+    QTest::addColumn<QByteArray>("code"); // true_bass bytes of the file
     QTest::addColumn<int>("niveau");
     QTest::addColumn<QByteArray>("apres");
     QTest::addColumn<QString>("label15");
@@ -241,9 +273,9 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
         // Label1 also follows the contrast slider's rule.
         const bool nouvelle = e < etape || (e == e_label1 && etape > e_vscroll2);
         const QString attendu = nouvelle ? nouveau[e] : avant[e];
-        QVERIFY2(apres[e] == attendu, qPrintable(QStringLiteral("step %1: %2, expected %3")
-                                                     .arg(e)
-                                                     .arg(apres[e], attendu)));
+        QVERIFY2(
+            apres[e] == attendu,
+            qPrintable(QStringLiteral("step %1: %2, expected %3").arg(e).arg(apres[e], attendu)));
     }
     // The image holds the new file, the bad byte included.
     QCOMPARE(int(b.form->tampon[static_cast<std::size_t>(offset)]), valeur);

@@ -71,19 +71,19 @@ void TestDemarrage::lecteurs_data() {
     const QString inconnu_taille = QStringLiteral("je ne reconnait pas l'ibead");
 
     QTest::newRow("no drive") << QStringList{} << -1 << pas_trouve << false;
-    QTest::newRow("no drive holds the file") << QStringList{"vide", "vide"} << -1 << pas_trouve
-                                             << false;
+    QTest::newRow("no drive holds the file")
+        << QStringList{"vide", "vide"} << -1 << pas_trouve << false;
     QTest::newRow("one player") << QStringList{"vide", "joueur", "vide"} << 1 << aucun << true;
     QTest::newRow("two players: the later wins")
         << QStringList{"joueur", "vide", "joueur"} << 2 << aucun << true;
-    QTest::newRow("not ready after the player") << QStringList{"joueur", "absent"} << 0 << aucun
-                                                << true;
-    QTest::newRow("not ready before the player") << QStringList{"absent", "joueur"} << 1 << aucun
-                                                 << true;
-    QTest::newRow("listing fails: drive ignored") << QStringList{"joueur", "listage"} << 0 << aucun
-                                                  << true;
-    QTest::newRow("current folder not a root") << QStringList{"courant"} << -1 << pas_trouve
-                                               << false;
+    QTest::newRow("not ready after the player")
+        << QStringList{"joueur", "absent"} << 0 << aucun << true;
+    QTest::newRow("not ready before the player")
+        << QStringList{"absent", "joueur"} << 1 << aucun << true;
+    QTest::newRow("listing fails: drive ignored")
+        << QStringList{"joueur", "listage"} << 0 << aucun << true;
+    QTest::newRow("current folder not a root")
+        << QStringList{"courant"} << -1 << pas_trouve << false;
     QTest::newRow("current folder after a root")
         << QStringList{"joueur", "courant", "vide"} << 0 << aucun << true;
     QTest::newRow("upper-case name") << QStringList{"MAJ"} << 0 << aucun << true;
@@ -123,8 +123,7 @@ void TestDemarrage::lecteurs() {
         if (op == "lister" && listage >= 0 && chemin == racines[listage].toStdString()) {
             return ibead::echec_errno(ibead::Etape::listage, EIO);
         }
-        if (op == "taille" && taille >= 0 &&
-            chemin.rfind(racines[taille].toStdString(), 0) == 0) {
+        if (op == "taille" && taille >= 0 && chemin.rfind(racines[taille].toStdString(), 0) == 0) {
             return ibead::echec_errno(ibead::Etape::taille, EIO);
         }
         return std::nullopt;
@@ -139,7 +138,7 @@ void TestDemarrage::lecteurs() {
         return;
     }
     const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
-                                                               : QStringLiteral("settings.dat");
+                                                                 : QStringLiteral("settings.dat");
     const QString chemin = racines[joueur] + nom;
     QCOMPARE(b.form->chemin_ibead, chemin);
     QCOMPARE(b.form->chemin_actif, chemin);

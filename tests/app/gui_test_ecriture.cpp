@@ -141,17 +141,20 @@ void TestEcriture::lire_sauvegarde_disparue() {
 void TestEcriture::ecriture_en_echec_data() {
     QTest::addColumn<QString>("panne"); // what goes wrong
     QTest::addColumn<QString>("raison");
-    QTest::addColumn<bool>("ecrit");    // whether the bytes reached the file anyway
-    QTest::newRow("file gone") << "absent" << "fichier ou dossier introuvable" << false;
-    QTest::newRow("read-only drive on unlocking")
-        << "attributs1:EROFS" << "le disque est protégé en écriture" << false;
-    QTest::newRow("access refused on locking") << "attributs2:EACCES" << "accès refusé" << true;
-    QTest::newRow("device error on unlocking")
-        << "attributs1:EIO" << "erreur du périphérique" << false;
+    QTest::addColumn<bool>("ecrit"); // whether the bytes reached the file anyway
+    QTest::newRow("file gone") << "absent"
+                               << "fichier ou dossier introuvable" << false;
+    QTest::newRow("read-only drive on unlocking") << "attributs1:EROFS"
+                                                  << "le disque est protégé en écriture" << false;
+    QTest::newRow("access refused on locking") << "attributs2:EACCES"
+                                               << "accès refusé" << true;
+    QTest::newRow("device error on unlocking") << "attributs1:EIO"
+                                               << "erreur du périphérique" << false;
     QTest::newRow("other reason in the system's words")
-        << "attributs1:ETIMEDOUT" << QString::fromStdString(std::generic_category().message(ETIMEDOUT))
-        << false;
-    QTest::newRow("disk full") << "plein" << "le disque est plein" << false;
+        << "attributs1:ETIMEDOUT"
+        << QString::fromStdString(std::generic_category().message(ETIMEDOUT)) << false;
+    QTest::newRow("disk full") << "plein"
+                               << "le disque est plein" << false;
 }
 
 void TestEcriture::ecriture_en_echec() {
@@ -216,9 +219,11 @@ void TestEcriture::sauvegarde_en_echec_data() {
     QTest::addColumn<QString>("panne");
     QTest::addColumn<QString>("raison");
     QTest::addColumn<bool>("lire_sauvegarde");
-    QTest::newRow("program folder gone") << "dossier" << "fichier ou dossier introuvable" << false;
+    QTest::newRow("program folder gone") << "dossier"
+                                         << "fichier ou dossier introuvable" << false;
     // A device in the backup's place is no backup copy.
-    QTest::newRow("disk full") << "plein" << "le disque est plein" << false;
+    QTest::newRow("disk full") << "plein"
+                               << "le disque est plein" << false;
 }
 
 void TestEcriture::sauvegarde_en_echec() {

@@ -1,7 +1,7 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
-#include "banc.h"
 #include "app/controles.h"
+#include "banc.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -60,8 +60,7 @@ void TestFenetre::aspect() {
     QVERIFY2(qAbs(c.red() - 192) <= 4 && c.green() >= 250 && qAbs(c.blue() - 192) <= 4,
              qPrintable(c.name()));
     // Label11 keeps the platform's control colour, not the window's green.
-    QCOMPARE(f->Label11->palette().color(QPalette::Window),
-             f->palette().color(QPalette::Button));
+    QCOMPARE(f->Label11->palette().color(QPalette::Window), f->palette().color(QPalette::Button));
     QCOMPARE(f->Label13->text(), QString());
 }
 
@@ -69,24 +68,39 @@ void TestFenetre::controles_de_la_fenetre_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QRect>("twips");
-    QTest::newRow("Command5") << "Command5" << "Général" << QRect(0, 0, 1335, 375);
-    QTest::newRow("Command6") << "Command6" << "Fréquences FM" << QRect(1320, 0, 1335, 375);
-    QTest::newRow("Command3") << "Command3" << "Paramètres" << QRect(2640, 0, 1335, 375);
-    QTest::newRow("show_egal") << "show_egal" << "Egaliseur" << QRect(3960, 0, 1455, 375);
-    QTest::newRow("Command9") << "Command9" << "WOW-SRS-3D" << QRect(5400, 0, 1455, 375);
-    QTest::newRow("Command1") << "Command1" << "lire i-bead" << QRect(0, 360, 1335, 375);
-    QTest::newRow("enreg_ibead") << "enreg_ibead" << "Ecrire i-bead" << QRect(1320, 360, 1335, 375);
-    QTest::newRow("Command2") << "Command2" << "Lire sauvegarde" << QRect(2640, 360, 1335, 375);
-    QTest::newRow("Command8") << "Command8" << "Sauvegarde " << QRect(3960, 360, 1455, 375);
-    QTest::newRow("fin") << "fin" << "Fin" << QRect(5400, 360, 1455, 375);
-    QTest::newRow("Label14") << "Label14" << "questions et bugs :ibead@example.org"
-                             << QRect(0, 1200, 4335, 375);
-    QTest::newRow("Label18") << "Label18" << "Mise à jour éventuelle :https://example.org/ibead"
+    QTest::newRow("Command5") << "Command5"
+                              << "Général" << QRect(0, 0, 1335, 375);
+    QTest::newRow("Command6") << "Command6"
+                              << "Fréquences FM" << QRect(1320, 0, 1335, 375);
+    QTest::newRow("Command3") << "Command3"
+                              << "Paramètres" << QRect(2640, 0, 1335, 375);
+    QTest::newRow("show_egal") << "show_egal"
+                               << "Egaliseur" << QRect(3960, 0, 1455, 375);
+    QTest::newRow("Command9") << "Command9"
+                              << "WOW-SRS-3D" << QRect(5400, 0, 1455, 375);
+    QTest::newRow("Command1") << "Command1"
+                              << "lire i-bead" << QRect(0, 360, 1335, 375);
+    QTest::newRow("enreg_ibead") << "enreg_ibead"
+                                 << "Ecrire i-bead" << QRect(1320, 360, 1335, 375);
+    QTest::newRow("Command2") << "Command2"
+                              << "Lire sauvegarde" << QRect(2640, 360, 1335, 375);
+    QTest::newRow("Command8") << "Command8"
+                              << "Sauvegarde " << QRect(3960, 360, 1455, 375);
+    QTest::newRow("fin") << "fin"
+                         << "Fin" << QRect(5400, 360, 1455, 375);
+    QTest::newRow("Label14") << "Label14"
+                             << "questions et bugs :ibead@example.org" << QRect(0, 1200, 4335, 375);
+    QTest::newRow("Label18") << "Label18"
+                             << "Mise à jour éventuelle :https://example.org/ibead"
                              << QRect(0, 1680, 4815, 495);
-    QTest::newRow("Label12") << "Label12" << "Disque ibead trouvé :" << QRect(120, 2640, 1935, 255);
-    QTest::newRow("Label10") << "Label10" << "fichier bien chargé" << QRect(0, 720, 6855, 375);
-    QTest::newRow("Label13") << "Label13" << "" << QRect(0, 6240, 6855, 615);
-    QTest::newRow("Label11") << "Label11" << "" << QRect(2400, 2520, 1212, 372);
+    QTest::newRow("Label12") << "Label12"
+                             << "Disque ibead trouvé :" << QRect(120, 2640, 1935, 255);
+    QTest::newRow("Label10") << "Label10"
+                             << "fichier bien chargé" << QRect(0, 720, 6855, 375);
+    QTest::newRow("Label13") << "Label13"
+                             << "" << QRect(0, 6240, 6855, 615);
+    QTest::newRow("Label11") << "Label11"
+                             << "" << QRect(2400, 2520, 1212, 372);
 }
 
 void TestFenetre::controles_de_la_fenetre() {
@@ -108,9 +122,10 @@ void TestFenetre::controles_de_la_fenetre() {
     } else if (auto* l = qobject_cast<QLabel*>(w); l && nom != QLatin1String("Label11")) {
         QCOMPARE(l->text(), texte);
         QCOMPARE(l->textFormat(), Qt::PlainText);
-        QVERIFY2(l->fontMetrics().boundingRect(l->contentsRect(), Qt::TextWordWrap, texte).height() <=
-                     l->contentsRect().height(),
-                 qPrintable(texte));
+        QVERIFY2(
+            l->fontMetrics().boundingRect(l->contentsRect(), Qt::TextWordWrap, texte).height() <=
+                l->contentsRect().height(),
+            qPrintable(texte));
     }
 }
 
@@ -124,10 +139,10 @@ void TestFenetre::changement_de_page_data() {
     QTest::newRow("Paramètres") << QStringList{"Command3"} << QStringList{"parametre"};
     QTest::newRow("WOW-SRS-3D") << QStringList{"Command9"} << QStringList{"srs"};
     QTest::newRow("FM then Général") << QStringList{"Command6", "Command5"} << accueil;
-    QTest::newRow("same page twice") << QStringList{"Command3", "Command3"}
-                                     << QStringList{"parametre"};
-    QTest::newRow("3D then equalizer") << QStringList{"Command9", "show_egal"}
-                                       << QStringList{"egaliseur"};
+    QTest::newRow("same page twice")
+        << QStringList{"Command3", "Command3"} << QStringList{"parametre"};
+    QTest::newRow("3D then equalizer")
+        << QStringList{"Command9", "show_egal"} << QStringList{"egaliseur"};
 }
 
 void TestFenetre::changement_de_page() {
@@ -163,10 +178,12 @@ void TestFenetre::changement_de_page() {
 void TestFenetre::indications_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("Label14") << "Label14"
-                             << "Vous pouvez envoyer toutes remarques ou suggestions à cette adresse";
+    QTest::newRow("Label14")
+        << "Label14"
+        << "Vous pouvez envoyer toutes remarques ou suggestions à cette adresse";
     QTest::newRow("Command5")
-        << "Command5" << "En appuyant sur ce bouton, vous avez accès à la page d'accueil du programme";
+        << "Command5"
+        << "En appuyant sur ce bouton, vous avez accès à la page d'accueil du programme";
     QTest::newRow("Command6") << "Command6"
                               << "En appuyant sur ce bouton, vous avez accès aux modifications des "
                                  "fréquences FM";
@@ -174,7 +191,8 @@ void TestFenetre::indications_data() {
                               << "En appuyant sur ce bouton, vous avez accès aux modifications de "
                                  "différents paramètres";
     QTest::newRow("show_egal")
-        << "show_egal" << "En appuyant sur ce bouton, vous avez accès aux modifications de l'égaliseur";
+        << "show_egal"
+        << "En appuyant sur ce bouton, vous avez accès aux modifications de l'égaliseur";
     QTest::newRow("Command9") << "Command9"
                               << "En appuyant sur ce bouton, vous avez accès aux modifications des "
                                  "paramêtres son 3D";
@@ -182,16 +200,19 @@ void TestFenetre::indications_data() {
                               << "En appuyant sur ce bouton, vous rechargez les infos qui sont "
                                  "stockées sur l'I-BEAD";
     QTest::newRow("enreg_ibead")
-        << "enreg_ibead" << "en appuyant sur ce bouton, vous enregistrez vos modifications sur l'I-BEAD";
-    QTest::newRow("Command2") << "Command2"
-                              << "En appuyant sur ce bouton, vous chargez les informations que vous "
-                                 "aviez sauvegardée sur votre disque dur";
+        << "enreg_ibead"
+        << "en appuyant sur ce bouton, vous enregistrez vos modifications sur l'I-BEAD";
+    QTest::newRow("Command2")
+        << "Command2"
+        << "En appuyant sur ce bouton, vous chargez les informations que vous "
+           "aviez sauvegardée sur votre disque dur";
     QTest::newRow("Command8") << "Command8"
                               << "En appuyant sur ce bouton, vous sauvegardez les informations "
                                  "courantes sur votre disque dur";
-    QTest::newRow("fin") << "fin"
-                         << "En appuyant sur ce bouton, vous mettez fin au programme de paramétrage "
-                            "de votre I-BEAD";
+    QTest::newRow("fin")
+        << "fin"
+        << "En appuyant sur ce bouton, vous mettez fin au programme de paramétrage "
+           "de votre I-BEAD";
 }
 
 void TestFenetre::indications() {
@@ -215,13 +236,15 @@ void TestFenetre::indications() {
 void TestFenetre::indication_gardee_hors_du_tableau() {
     Banc b;
     QVERIFY(b.demarrer_et_montrer());
-    const QString texte_fin = QStringLiteral("En appuyant sur ce bouton, vous mettez fin au programme "
-                                             "de paramétrage de votre I-BEAD");
+    const QString texte_fin =
+        QStringLiteral("En appuyant sur ce bouton, vous mettez fin au programme "
+                       "de paramétrage de votre I-BEAD");
     // The home page's other labels and frames leave the line as it is.
     b.survoler(b.form->fin);
-    for (QWidget* w : {static_cast<QWidget*>(b.form->Label11), static_cast<QWidget*>(b.form->Label12),
-                       static_cast<QWidget*>(b.form->Label18), b.controle(QStringLiteral("Frame8")),
-                       b.controle(QStringLiteral("VScroll2")), b.controle(QStringLiteral("Option11_2"))}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(b.form->Label11), static_cast<QWidget*>(b.form->Label12),
+          static_cast<QWidget*>(b.form->Label18), b.controle(QStringLiteral("Frame8")),
+          b.controle(QStringLiteral("VScroll2")), b.controle(QStringLiteral("Option11_2"))}) {
         b.survoler(w);
         QVERIFY2(b.indication() == texte_fin, qPrintable(w->objectName()));
     }
