@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
     std::snprintf(ligne, sizeof ligne,
                   "  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
                   "  \"hauteur\": %d,\n  \"rapport_paires\": %.4f,\n",
-                  montes ? "30 montages tmpfs, plateforme réelle" : "30 dossiers, plateforme factice",
+                  montes ? "30 montages tmpfs, plateforme réelle"
+                         : "30 dossiers, plateforme factice",
                   repetitions, largeur, hauteur, mediane(rapports));
     json += ligne;
     for (std::size_t k = 0; k < programmes.size(); ++k) {
