@@ -17,8 +17,12 @@ std::string freq_texte(std::uint32_t khz, std::string_view separateur) {
 
 namespace {
 
-bool ignore(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool chiffre(char c) { return c >= '0' && c <= '9'; }
+bool ignore(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number a text begins with, blanks, tabs and line feeds ignored, an optional sign,
 // stopping at the first character that cannot continue it; 0 when none. Nothing when it

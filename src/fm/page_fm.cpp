@@ -101,16 +101,24 @@ QString raison(const Echec& e) {
     return QString::fromLocal8Bit(c.message());
 }
 
-QString nom_affiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
+QString nom_affiche(const QString& chemin) {
+    return QDir::toNativeSeparators(chemin);
+}
 
 // Lets pending events run now and then while a long file is read without adding items.
 constexpr int pause_lecture_ms = 50;
 
 } // namespace
 
-QColor PageFm::couleur_blanche() { return QColor(255, 255, 255); }
-QColor PageFm::couleur_choisie() { return QColor(0, 255, 255); }
-QColor PageFm::couleur_suivante() { return QColor(192, 255, 255); }
+QColor PageFm::couleur_blanche() {
+    return QColor(255, 255, 255);
+}
+QColor PageFm::couleur_choisie() {
+    return QColor(0, 255, 255);
+}
+QColor PageFm::couleur_suivante() {
+    return QColor(192, 255, 255);
+}
 
 PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     : QGroupBox(QStringLiteral("Fréquences FM"), fenetre), tampon_(tampon),
@@ -136,14 +144,13 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
         colorer(k, couleur_blanche());
         connect(boite, &QLineEdit::textChanged, this, [this] { statut_(texte_non_enregistre); });
 
-        QRadioButton* bouton =
-            option2_.ajouter(this, QStringLiteral("Option2"), QStringLiteral(" "),
-                             tw(1560, haut, 180, 252));
+        QRadioButton* bouton = option2_.ajouter(this, QStringLiteral("Option2"),
+                                                QStringLiteral(" "), tw(1560, haut, 180, 252));
         fond(bouton, couleur_suivante());
         // The indicator is wider than the button's 12 pixels in some styles: widen the
         // button over the free space on its right so that the circle is not cut.
-        const int indicateur = bouton->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth,
-                                                            nullptr, bouton);
+        const int indicateur =
+            bouton->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, bouton);
         bouton->resize(std::max(bouton->width(), indicateur + 2), bouton->height());
         bouton->setAccessibleName(QStringLiteral("Présélection %1").arg(k + 1));
     }
@@ -190,13 +197,27 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     hide();
 }
 
-QLineEdit* PageFm::Text1(int k) const { return text1_.at(static_cast<std::size_t>(k)); }
-GroupeOptions& PageFm::Option2() { return option2_; }
-QComboBox* PageFm::Combo2() const { return combo2_; }
-QListWidget* PageFm::List1() const { return list1_; }
-QPushButton* PageFm::enreg_f_fm() const { return enreg_f_fm_; }
-int PageFm::case_fm() const { return case_fm_; }
-QString PageFm::chemin_stations() const { return chemin_stations_; }
+QLineEdit* PageFm::Text1(int k) const {
+    return text1_.at(static_cast<std::size_t>(k));
+}
+GroupeOptions& PageFm::Option2() {
+    return option2_;
+}
+QComboBox* PageFm::Combo2() const {
+    return combo2_;
+}
+QListWidget* PageFm::List1() const {
+    return list1_;
+}
+QPushButton* PageFm::enreg_f_fm() const {
+    return enreg_f_fm_;
+}
+int PageFm::case_fm() const {
+    return case_fm_;
+}
+QString PageFm::chemin_stations() const {
+    return chemin_stations_;
+}
 
 void PageFm::colorer(int k, const QColor& c) {
     QLineEdit* boite = Text1(k);
@@ -349,10 +370,10 @@ void PageFm::rechercher_ville() {
         const auto cle = cle_element(ville_demandee_.toStdU32String());
         auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
         if (!ouvert) {
-            Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
-                                                    "lue : %2.")
-                                         .arg(nom_affiche(chemin_stations_),
-                                              raison(ouvert.echec())));
+            Messages::afficher(this,
+                               QStringLiteral("La liste des stations %1 ne peut pas être "
+                                              "lue : %2.")
+                                   .arg(nom_affiche(chemin_stations_), raison(ouvert.echec())));
             if (!garde)
                 return;
             continue;

@@ -129,9 +129,7 @@ template <class S> long decoder_utf8(S& s) {
 struct SourceVue {
     std::string_view octets;
     std::size_t i = 0;
-    int regarder() const {
-        return i < octets.size() ? static_cast<unsigned char>(octets[i]) : -1;
-    }
+    int regarder() const { return i < octets.size() ? static_cast<unsigned char>(octets[i]) : -1; }
     void avancer() { ++i; }
 };
 
@@ -297,7 +295,9 @@ LecteurStations::LecteurStations(LecteurStations&&) noexcept = default;
 LecteurStations& LecteurStations::operator=(LecteurStations&&) noexcept = default;
 LecteurStations::~LecteurStations() = default;
 
-int LecteurStations::ouverts() { return compte_ouverts(); }
+int LecteurStations::ouverts() {
+    return compte_ouverts();
+}
 
 void LecteurStations::fermer() {
     if (source_)

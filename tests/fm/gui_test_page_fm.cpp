@@ -22,13 +22,13 @@ using namespace ibead;
 
 namespace {
 
-const QString non_enregistre = QStringLiteral(
-    "attention votre modification n'est pas enregistée dans l'ibead");
+const QString non_enregistre =
+    QStringLiteral("attention votre modification n'est pas enregistée dans l'ibead");
 
-const QByteArray liste_simple = QByteArrayLiteral(
-    "Paris*;75;87.8;France Inter;91.7;France Musique;93.5;France Culture\n"
-    "Besan\xc3\xa7on*;Doubs;102.8;ici Besan\xc3\xa7on\n"
-    "Bordeaux*; Gironde ;96.7;FIP;100.1;ici Gironde;;\n");
+const QByteArray liste_simple =
+    QByteArrayLiteral("Paris*;75;87.8;France Inter;91.7;France Musique;93.5;France Culture\n"
+                      "Besan\xc3\xa7on*;Doubs;102.8;ici Besan\xc3\xa7on\n"
+                      "Bordeaux*; Gironde ;96.7;FIP;100.1;ici Gironde;;\n");
 
 // A plain window holding the page, its image, its status line and recorded messages.
 struct Banc {
@@ -43,8 +43,7 @@ struct Banc {
         for (std::size_t i = 0; i < tampon.size(); ++i)
             tampon[i] = static_cast<std::uint8_t>(i * 7 + 3);
         fenetre->setFixedSize(447, 431);
-        page = new PageFm(fenetre.get(), tampon,
-                          [this](const QString& t) { statuts << t; });
+        page = new PageFm(fenetre.get(), tampon, [this](const QString& t) { statuts << t; });
         if (liste)
             ecrire_liste(*liste);
         page->show();
@@ -340,7 +339,8 @@ void TestPageFm::choix_du_preset() {
     QCOMPARE(b.tampon[champs::num_preset_fm], 6);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
     for (std::size_t i = 0; i < b.tampon.size(); ++i)
-        if (i != champs::num_preset_fm && (i < champs::freq_courante || i > champs::freq_courante + 2))
+        if (i != champs::num_preset_fm &&
+            (i < champs::freq_courante || i > champs::freq_courante + 2))
             QCOMPARE(b.tampon[i], avant[i]);
 
     // From code, also on the button already selected: the rule runs again.
@@ -369,12 +369,9 @@ void TestPageFm::choix_du_preset() {
 void TestPageFm::validation() {
     Banc b;
     const Tampon avant = b.tampon;
-    const QStringList textes = {"87.5", "95,2", "108.0", "87.4",  "95.25", "95.",  "9 5.2",
-                                "-95.2", "100",  "99.9",  "107.7", "88,0",  "91.7", "100.0",
-                                "1,095.2"};
-    // Boxes 3, 7 and 14 are out of range; 8 reads as "100" with no separator... kept valid:
-    QStringList t = textes;
-    t[8] = QStringLiteral("100.1");
+    // Boxes 3, 7 and 14 are out of range; the others are written.
+    const QStringList t = {"87.5",  "95,2", "108.0", "87.4", "95.25", "95.",   "9 5.2",  "-95.2",
+                           "100.1", "99.9", "107.7", "88,0", "91.7",  "100.0", "1,095.2"};
     for (int k = 0; k < 15; ++k)
         b.page->Text1(k)->setText(t[k]);
     b.statuts.clear();
@@ -382,7 +379,7 @@ void TestPageFm::validation() {
     QCOMPARE(b.messages.textes, QStringList({"erreur", "erreur", "erreur"}));
     QCOMPARE(b.statuts, QStringList({"87400", "-94800", "1200"}));
 
-    const std::uint32_t attendu[15] = {87500, 95200,  108000, 0,     95200, 95000, 95200, 0,
+    const std::uint32_t attendu[15] = {87500,  95200, 108000, 0,     95200, 95000,  95200, 0,
                                        100100, 99900, 107700, 88000, 91700, 100000, 0};
     Tampon voulu = avant;
     for (int k = 0; k < 15; ++k)

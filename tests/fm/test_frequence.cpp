@@ -25,30 +25,30 @@ TEST_P(Lecture, LitLeTexteDUneCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Lecture,
-    testing::Values(
-        CasLecture{"95.2", 95200}, CasLecture{"95,2", 95200}, CasLecture{"87.5", 87500},
-        CasLecture{"108.0", 108000}, CasLecture{"87.4", 87400}, CasLecture{"108.1", 108100},
-        CasLecture{"95.25", 95200}, CasLecture{"95.", 95000}, CasLecture{"95,", 95000},
-        CasLecture{"95.x", 95000}, CasLecture{"95. 2", 95000}, CasLecture{".5", 500},
-        CasLecture{".0", 0}, CasLecture{"9 5.2", 95200}, CasLecture{" \t9\n5 .2", 95200},
-        // Both separators: "." wins, the integer part stops at the comma.
-        CasLecture{"1,095.2", 1200}, CasLecture{"95.2.3", 95200},
-        CasLecture{"-95.2", -94800}, CasLecture{"+95.2", 95200}, CasLecture{"- 95.2", -94800},
-        CasLecture{"--95.2", 200}, CasLecture{"-.5", 500},
-        // A carriage return is not among the ignored characters.
-        CasLecture{"9\r5.2", 9200},
-        // No radix prefix, no exponent: reading stops there.
-        CasLecture{"&H10.0", 0}, CasLecture{"0x1F.0", 0}, CasLecture{"1e2.0", 1000},
-        CasLecture{"abc.5", 500}, CasLecture{"95.2 MHz", 95200},
-        CasLecture{"95,2é", 95200}, CasLecture{"95.é", 95000},
-        CasLecture{"00000000000000000000095.2", 95200},
-        // Bad values: no separator, nothing, too large.
-        CasLecture{"95", std::nullopt}, CasLecture{"", std::nullopt},
-        CasLecture{"   ", std::nullopt}, CasLecture{"99999999999.0", std::nullopt},
-        CasLecture{"999999999999999999999999999999.0", std::nullopt},
-        // The 32-bit bounds of the result.
-        CasLecture{"2147483.6", 2147483600}, CasLecture{"2147484.0", std::nullopt},
-        CasLecture{"-2147483.0", -2147483000}, CasLecture{"-2147484.0", std::nullopt}));
+    testing::Values(CasLecture{"95.2", 95200}, CasLecture{"95,2", 95200}, CasLecture{"87.5", 87500},
+                    CasLecture{"108.0", 108000}, CasLecture{"87.4", 87400},
+                    CasLecture{"108.1", 108100}, CasLecture{"95.25", 95200},
+                    CasLecture{"95.", 95000}, CasLecture{"95,", 95000}, CasLecture{"95.x", 95000},
+                    CasLecture{"95. 2", 95000}, CasLecture{".5", 500}, CasLecture{".0", 0},
+                    CasLecture{"9 5.2", 95200}, CasLecture{" \t9\n5 .2", 95200},
+                    // Both separators: "." wins, the integer part stops at the comma.
+                    CasLecture{"1,095.2", 1200}, CasLecture{"95.2.3", 95200},
+                    CasLecture{"-95.2", -94800}, CasLecture{"+95.2", 95200},
+                    CasLecture{"- 95.2", -94800}, CasLecture{"--95.2", 200}, CasLecture{"-.5", 500},
+                    // A carriage return is not among the ignored characters.
+                    CasLecture{"9\r5.2", 9200},
+                    // No radix prefix, no exponent: reading stops there.
+                    CasLecture{"&H10.0", 0}, CasLecture{"0x1F.0", 0}, CasLecture{"1e2.0", 1000},
+                    CasLecture{"abc.5", 500}, CasLecture{"95.2 MHz", 95200},
+                    CasLecture{"95,2é", 95200}, CasLecture{"95.é", 95000},
+                    CasLecture{"00000000000000000000095.2", 95200},
+                    // Bad values: no separator, nothing, too large.
+                    CasLecture{"95", std::nullopt}, CasLecture{"", std::nullopt},
+                    CasLecture{"   ", std::nullopt}, CasLecture{"99999999999.0", std::nullopt},
+                    CasLecture{"999999999999999999999999999999.0", std::nullopt},
+                    // The 32-bit bounds of the result.
+                    CasLecture{"2147483.6", 2147483600}, CasLecture{"2147484.0", std::nullopt},
+                    CasLecture{"-2147483.0", -2147483000}, CasLecture{"-2147484.0", std::nullopt}));
 
 struct CasTexte {
     std::uint32_t khz;
@@ -67,18 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, Texte,
     testing::Values(CasTexte{95200, ".", "95.2"}, CasTexte{95200, ",", "95,2"},
                     CasTexte{100000, ".", "100.0"}, CasTexte{87500, ".", "87.5"},
-                    CasTexte{108000, ",", "108,0"}, CasTexte{0, ".", ".0"},
-                    CasTexte{0, ",", ",0"}, CasTexte{49, ".", ".0"}, CasTexte{50, ".", ".1"},
-                    CasTexte{950, ".", "1.0"},
+                    CasTexte{108000, ",", "108,0"}, CasTexte{0, ".", ".0"}, CasTexte{0, ",", ",0"},
+                    CasTexte{49, ".", ".0"}, CasTexte{50, ".", ".1"}, CasTexte{950, ".", "1.0"},
                     // Halfway between two tenths goes up.
                     CasTexte{87550, ".", "87.6"}, CasTexte{87549, ".", "87.5"},
                     CasTexte{99950, ".", "100.0"},
                     // Largest value three bytes can hold, and beyond.
-                    CasTexte{16777215, ".", "16777.2"},
-                    CasTexte{4294967295u, ".", "4294967.3"},
+                    CasTexte{16777215, ".", "16777.2"}, CasTexte{4294967295u, ".", "4294967.3"},
                     // A separator of several bytes is written whole.
-                    CasTexte{95200, "\xd9\xab", "95\xd9\xab"
-                                                "2"}));
+                    CasTexte{95200, "\xd9\xab",
+                             "95\xd9\xab"
+                             "2"}));
 
 TEST(AllerRetour, ChaqueDixiemeDeLaBandeRelitSaFrequence) {
     for (std::uint32_t khz = 87500; khz <= 108000; khz += 100) {

@@ -16,8 +16,12 @@ using namespace std::string_literals;
 
 namespace {
 
-Texte u(std::string_view s) { return depuis_utf8(s); }
-std::string s8(Vue t) { return en_utf8(t); }
+Texte u(std::string_view s) {
+    return depuis_utf8(s);
+}
+std::string s8(Vue t) {
+    return en_utf8(t);
+}
 
 std::vector<std::string> enregistrements(LecteurStations& lecteur) {
     std::vector<std::string> r;
@@ -134,7 +138,10 @@ struct CasCodage {
 TEST(Lecteur, Codages) {
     const CasCodage cas[] = {
         {"UTF-8", "Besan\xc3\xa7on*", Codage::utf8, "Besançon*"},
-        {"UTF-8 avec marque", "\xef\xbb\xbf" "Besan\xc3\xa7on*", Codage::utf8, "Besançon*"},
+        {"UTF-8 avec marque",
+         "\xef\xbb\xbf"
+         "Besan\xc3\xa7on*",
+         Codage::utf8, "Besançon*"},
         {"Windows-1252", "Besan\xe7on*", Codage::windows1252, "Besançon*"},
         {"1252 tableau", "\x80\x92\x9c\x9f\x81", Codage::windows1252, "€’œŸ\xc2\x81"},
         // One invalid byte anywhere makes the whole file Windows-1252.
@@ -144,7 +151,13 @@ TEST(Lecteur, Codages) {
         {"tronque", "ab\xe2\x82", Codage::windows1252, "abâ‚"},
         {"4 octets", "\xf0\x9f\x93\xbb", Codage::utf8, "\xf0\x9f\x93\xbb"},
         // A mark means UTF-8: what does not decode becomes U+FFFD.
-        {"marque puis invalide", "\xef\xbb\xbf" "a\xff" "b", Codage::utf8, "a\xef\xbf\xbd" "b"},
+        {"marque puis invalide",
+         "\xef\xbb\xbf"
+         "a\xff"
+         "b",
+         Codage::utf8,
+         "a\xef\xbf\xbd"
+         "b"},
     };
     for (const auto& c : cas) {
         auto lecteur = LecteurStations::depuis_octets(c.octets);
@@ -216,34 +229,56 @@ struct CasVille {
 
 TEST(Villes, RemplissageEtRecherche) {
     const CasVille cas[] = {
-        {"ordinaire", "Paris*;75;87.8;France Inter;91.7;France Musique\n", "Paris (75)",
-         {"Paris (75)"}, {"87.8 France Inter", "91.7 France Musique"}},
+        {"ordinaire",
+         "Paris*;75;87.8;France Inter;91.7;France Musique\n",
+         "Paris (75)",
+         {"Paris (75)"},
+         {"87.8 France Inter", "91.7 France Musique"}},
         {"point-virgule final", "A*;x;1.0;S1;\n", "A (x)", {"A (x)"}, {"1.0 S1"}},
-        {"blancs autour du second champ", "A*;  x y  ;1.0;S\n", "A (x y)", {"A (x y)"},
-         {"1.0 S"}},
-        {"clefs en double: la derniere gagne", "A*;x;1.0;S1\nA*;y;2.0;S2\n", "A (x)",
-         {"A (x)", "A (y)"}, {"2.0 S2"}},
+        {"blancs autour du second champ", "A*;  x y  ;1.0;S\n", "A (x y)", {"A (x y)"}, {"1.0 S"}},
+        {"clefs en double: la derniere gagne",
+         "A*;x;1.0;S1\nA*;y;2.0;S2\n",
+         "A (x)",
+         {"A (x)", "A (y)"},
+         {"2.0 S2"}},
         {"deux champs seulement", "B*;x\n", "B (x)", {"B (x)"}, {" "}},
-        {"nombre impair de champs", "C*;x;1.0;S1;2.0\n", "C (x)", {"C (x)"},
-         {"1.0 S1", "2.0 "}},
+        {"nombre impair de champs", "C*;x;1.0;S1;2.0\n", "C (x)", {"C (x)"}, {"1.0 S1", "2.0 "}},
         {";; en fin", "D*;x;1.0;S1;;\n", "D (x)", {"D (x)"}, {"1.0 S1", " "}},
-        {"parenthese dans le nom", "Saint-Jean (Lot)*;46;1.0;S\n", "Saint-Jean (Lot) (46)",
-         {"Saint-Jean (Lot) (46)"}, {"1.0 S"}},
+        {"parenthese dans le nom",
+         "Saint-Jean (Lot)*;46;1.0;S\n",
+         "Saint-Jean (Lot) (46)",
+         {"Saint-Jean (Lot) (46)"},
+         {"1.0 S"}},
         {"parenthese dans le second champ", "E*;x(y;1.0;S\n", "E (x(y)", {"E (x(y)"}, {" "}},
         {"blanc apres le caractere final", "F* ;x;1.0;S\n", "F (x)", {"F (x)"}, {" "}},
         {"blanc avant le nom", "\" F*;x;1.0;S\"\n", "F (x)", {"F (x)"}, {" "}},
-        {"virgule: deux villes", "G*;x;1.0;S1, H*;y;2.0;S2\n", "H (y)", {"G (x)", "H (y)"},
+        {"virgule: deux villes",
+         "G*;x;1.0;S1, H*;y;2.0;S2\n",
+         "H (y)",
+         {"G (x)", "H (y)"},
          {"2.0 S2"}},
-        {"majuscules distinctes", "PARIS*;75;87.8;Inter\nParis*;75;91.7;Musique\n",
-         "Paris (75)", {"PARIS (75)", "Paris (75)"}, {"91.7 Musique"}},
-        {"premier champ vide: pas de ville", ";x;1.0;S\n   ;y\n\"\"\nI*;z;2.0;T\n", "I (z)",
-         {"I (z)"}, {"2.0 T"}},
+        {"majuscules distinctes",
+         "PARIS*;75;87.8;Inter\nParis*;75;91.7;Musique\n",
+         "Paris (75)",
+         {"PARIS (75)", "Paris (75)"},
+         {"91.7 Musique"}},
+        {"premier champ vide: pas de ville",
+         ";x;1.0;S\n   ;y\n\"\"\nI*;z;2.0;T\n",
+         "I (z)",
+         {"I (z)"},
+         {"2.0 T"}},
         {"nom d'un seul caractere", "*;x;1.0;S\n", " (x)", {" (x)"}, {"1.0 S"}},
         {"aucune correspondance", "A*;x;1.0;S\n", "Z (x)", {"A (x)"}, {" "}},
         {"element sans parenthese", "A*;x;1.0;S\n", "A", {"A (x)"}, {" "}},
-        {"Windows-1252", "Besan\xe7on*;Doubs;102.8;ici Besan\xe7on\r\n", "Besançon (Doubs)",
-         {"Besançon (Doubs)"}, {"102.8 ici Besançon"}},
-        {"nom en balises", "<b>x</b>*;y;1.0;<i>S</i>\n", "<b>x</b> (y)", {"<b>x</b> (y)"},
+        {"Windows-1252",
+         "Besan\xe7on*;Doubs;102.8;ici Besan\xe7on\r\n",
+         "Besançon (Doubs)",
+         {"Besançon (Doubs)"},
+         {"102.8 ici Besançon"}},
+        {"nom en balises",
+         "<b>x</b>*;y;1.0;<i>S</i>\n",
+         "<b>x</b> (y)",
+         {"<b>x</b> (y)"},
          {"1.0 <i>S</i>"}},
     };
     for (const auto& c : cas) {
