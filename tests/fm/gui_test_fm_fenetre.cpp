@@ -1,0 +1,74 @@
+// The FM page in the real window, with the shipped station list: from a town to the
+// player's file.
+
+#include "../app/banc.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+using namespace banc;
+
+class TestFmFenetre : public QObject {
+    Q_OBJECT
+private slots:
+    void de_la_ville_au_fichier_du_baladeur();
+};
+
+void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
+    Banc b;
+    QFile::remove(b.programme() + QStringLiteral("station_fm2.csv"));
+    QVERIFY(QFile::copy(QStringLiteral(IBEAD_LISTE_LIVREE),
+                        b.programme() + QStringLiteral("station_fm2.csv")));
+    QVERIFY(b.demarrer_et_montrer());
+    QVERIFY(b.textes().isEmpty());
+    auto* page = b.form->findChild<ibead::PageFm*>(QStringLiteral("Freq_FM"));
+    QVERIFY(page);
+    QCOMPARE(page->Combo2()->itemText(0), QStringLiteral("Paris (Paris)"));
+    QCOMPARE(page->List1()->item(0)->text(), QStringLiteral("87.8 France Inter"));
+
+    b.cliquer(b.form->Command6);
+    QVERIFY(page->isVisible());
+    // Bordeaux, from the town selector's list.
+    QComboBox* c = page->Combo2();
+    const int bordeaux = c->findText(QStringLiteral("Bordeaux (Gironde)"));
+    QVERIFY(bordeaux > 0);
+    QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
+                      c->mapTo(b.form.get(), QPoint(c->width() - 5, c->height() / 2)));
+    QWidget* popup = c->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    c->view()->scrollTo(c->model()->index(bordeaux, 0));
+    const QRect r = c->view()->visualRect(c->model()->index(bordeaux, 0));
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                      c->view()->viewport()->mapTo(popup, r.center()));
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(page->List1()->count(), 2);
+
+    // Both stations into rows 3 and 4, then validated, then preset 3 selected.
+    b.cliquer(page->Text1(2));
+    for (int ligne = 0; ligne < 2; ++ligne) {
+        QListWidget* l = page->List1();
+        QTest::mouseDClick(
+            b.form->windowHandle(), Qt::LeftButton, {},
+            l->viewport()->mapTo(b.form.get(), l->visualItemRect(l->item(ligne)).center()));
+    }
+    QCOMPARE(page->Text1(2)->text(), QStringLiteral("96.7"));
+    QCOMPARE(page->Text1(3)->text(), QStringLiteral("100.1"));
+    b.cliquer(page->enreg_f_fm());
+    b.cliquer(page->Option2().bouton(2));
+    QVERIFY(b.textes().isEmpty());
+    b.cliquer(b.form->enreg_ibead);
+    QVERIFY(b.textes().isEmpty());
+
+    // The player's file: the two frequencies, the preset and its copy, nothing else.
+    Tampon attendu = image(valeurs_a);
+    ibead::ecrire_frequence(attendu, champs::freq_preset(2), 96700);
+    ibead::ecrire_frequence(attendu, champs::freq_preset(3), 100100);
+    QVERIFY(attendu[champs::num_preset_fm] != 2);
+    attendu[champs::num_preset_fm] = 2;
+    ibead::copier_freq_courante(attendu, 2);
+    QCOMPARE(lire(b.form->chemin_ibead), octets(attendu));
+}
+
+QTEST_MAIN(TestFmFenetre)
+#include "gui_test_fm_fenetre.moc"
