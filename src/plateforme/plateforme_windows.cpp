@@ -35,11 +35,17 @@ BOOL poser_attributs(const std::wstring& chemin, DWORD m) {
     return ::SetFileAttributesW(chemin.c_str(), m == 0 ? FILE_ATTRIBUTE_NORMAL : m);
 }
 
-bool lettre(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool lettre(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
-wchar_t majuscule(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
+wchar_t majuscule(wchar_t c) {
+    return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c;
+}
 
-bool separateur_large(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool separateur_large(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 // Calls that fill a buffer and give the size they need when it is too small.
 template <class Appel> bool remplir(std::wstring& texte, Appel appel) {
@@ -160,10 +166,10 @@ Resultat<std::vector<std::string>> PlateformeWindows::lister(const std::string& 
     }
     DWORD err = 0;
     do {
-        const bool fichier = (trouve.dwFileAttributes &
-                              (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-        if (fichier && ::CompareStringOrdinal(trouve.cFileName, -1, n->c_str(), -1, TRUE) ==
-                           CSTR_EQUAL) {
+        const bool fichier =
+            (trouve.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        if (fichier &&
+            ::CompareStringOrdinal(trouve.cFileName, -1, n->c_str(), -1, TRUE) == CSTR_EQUAL) {
             noms.push_back(en_utf8(trouve.cFileName));
         }
         if (!::FindNextFileW(h, &trouve)) {

@@ -1,0 +1,80 @@
+#include "settings/fichier.h"
+
+#include "settings/erreurs_windows.h"
+
+namespace ibead {
+
+using win32::echec;
+using win32::echec_dernier;
+using win32::Poignee;
+using win32::SansBoiteSysteme;
+
+Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
+    const SansBoiteSysteme sans_boite;
+    auto large = win32::chemin_large(chemin, Etape::ouverture);
+    if (!large) {
+        return large.echec();
+    }
+    // Others may read or write it meanwhile: the player's file is never locked by us.
+    Poignee f(::CreateFileW(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide()) {
+        return echec_dernier(Etape::ouverture);
+    }
+    // Straight into the image: cells read before an error keep their new bytes. What lies
+    // past cell 599 is never interpreted, so it is not read.
+    std::size_t lus = 0;
+    while (lus < t.size()) {
+        DWORD n = 0;
+        if (!::ReadFile(f.get(), t.data() + lus, static_cast<DWORD>(t.size() - lus), &n, nullptr)) {
+            return echec_dernier(Etape::lecture);
+        }
+        if (n == 0) {
+            break;
+        }
+        lus += n;
+    }
+    // A handle opened for reading has nothing left to lose at close.
+    f.fermer();
+    return lus;
+}
+
+Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
+    const SansBoiteSysteme sans_boite;
+    auto large = win32::chemin_large(chemin, Etape::ouverture);
+    if (!large) {
+        return large.echec();
+    }
+    // In place, never truncated: OPEN_ALWAYS creates a missing file and keeps an existing
+    // one's length, so a longer file keeps its bytes past 599.
+    Poignee f(::CreateFileW(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide()) {
+        return echec_dernier(Etape::ouverture);
+    }
+    std::size_t ecrits = 0;
+    while (ecrits < t.size()) {
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>(ecrits);
+        DWORD n = 0;
+        if (!::WriteFile(f.get(), t.data() + ecrits, static_cast<DWORD>(t.size() - ecrits), &n,
+                         &position)) {
+            return echec_dernier(Etape::ecriture);
+        }
+        if (n == 0) {
+            // No progress and no reason given: treat it as a full device.
+            return echec(Etape::ecriture, ERROR_DISK_FULL);
+        }
+        ecrits += n;
+    }
+    // The player may be unplugged right after: the bytes must be on the device.
+    if (!::FlushFileBuffers(f.get())) {
+        return echec_dernier(Etape::vidage);
+    }
+    if (const DWORD err = f.fermer(); err != 0) {
+        return echec(Etape::fermeture, err);
+    }
+    return {};
+}
+
+} // namespace ibead

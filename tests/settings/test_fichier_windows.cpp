@@ -1,0 +1,265 @@
+// Reading and writing settings.dat through the Win32 calls, on real files in a temporary
+// folder whose name is not ASCII (the paths go through UTF-16).
+
+#include "settings/erreurs_windows.h"
+#include "settings/fichier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ibead {
+namespace {
+
+using Octets = std::vector<std::uint8_t>;
+
+// Wine gives every regular file the archive bit; Windows only to files written since it
+// was last cleared.
+bool sous_wine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+DWORD attributs_comparables(DWORD brut) {
+    brut &= ~DWORD{FILE_ATTRIBUTE_NORMAL};
+    if (sous_wine()) {
+        brut &= ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
+    }
+    return brut;
+}
+
+std::wstring large(const std::string& s) {
+    return win32::en_utf16(s).value();
+}
+
+Octets suite(std::size_t n, std::uint8_t graine) {
+    Octets v(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        v[k] = static_cast<std::uint8_t>(k * 13 + graine);
+    }
+    return v;
+}
+
+Tampon rempli(std::uint8_t valeur) {
+    Tampon t;
+    t.fill(valeur);
+    return t;
+}
+
+Tampon image_de(const Octets& o) {
+    Tampon t{};
+    std::copy_n(o.begin(), t.size(), t.begin());
+    return t;
+}
+
+class FichierWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1];
+        ASSERT_GT(::GetTempPathW(MAX_PATH + 1, temp), 0u);
+        dossier_ = win32::en_utf8(temp) + "ibead réglages " +
+                   std::to_string(::GetCurrentProcessId()) + "\\";
+        ASSERT_TRUE(::CreateDirectoryW(large(dossier_).c_str(), nullptr)) << ::GetLastError();
+    }
+    void TearDown() override {
+        for (const auto& nom : crees_) {
+            const auto p = large(chemin(nom));
+            ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(p.c_str());
+        }
+        ::RemoveDirectoryW(large(dossier_).c_str());
+    }
+
+    std::string chemin(const std::string& nom) {
+        if (std::find(crees_.begin(), crees_.end(), nom) == crees_.end()) {
+            crees_.push_back(nom);
+        }
+        return dossier_ + nom;
+    }
+
+    void poser(const std::string& nom, const Octets& octets, DWORD attributs = 0) {
+        const auto p = large(chemin(nom));
+        const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << ::GetLastError();
+        DWORD n = 0;
+        ASSERT_TRUE(::WriteFile(h, octets.data(), static_cast<DWORD>(octets.size()), &n, nullptr));
+        ASSERT_EQ(n, octets.size());
+        ::CloseHandle(h);
+        if (attributs != 0) {
+            // Hidden and system first: Wine loses them when read-only comes in the same call.
+            ASSERT_TRUE(
+                ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+            ASSERT_TRUE(::SetFileAttributesW(p.c_str(), attributs));
+        }
+    }
+
+    std::optional<Octets> contenu(const std::string& nom) {
+        const auto p = large(chemin(nom));
+        const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            return std::nullopt;
+        }
+        Octets o(100000);
+        DWORD n = 0;
+        const BOOL lu = ::ReadFile(h, o.data(), static_cast<DWORD>(o.size()), &n, nullptr);
+        ::CloseHandle(h);
+        if (!lu) {
+            return std::nullopt;
+        }
+        o.resize(n);
+        return o;
+    }
+
+    DWORD attributs(const std::string& nom) {
+        return attributs_comparables(::GetFileAttributesW(large(chemin(nom)).c_str()));
+    }
+
+    std::string dossier_;
+    std::vector<std::string> crees_;
+};
+
+TEST_F(FichierWindows, LectureRemplitSeulementLesCellulesDuFichier) {
+    for (const std::size_t taille : {0u, 1u, 599u, 600u, 601u, 1000u}) {
+        SCOPED_TRACE(taille);
+        const Octets octets = suite(taille, 7);
+        poser("settings.dat", octets);
+        Tampon t = rempli(0xEE);
+        const auto r = lire_fichier(chemin("settings.dat"), t);
+        ASSERT_TRUE(r.ok()) << r.echec().code.message();
+        EXPECT_EQ(*r, std::min<std::size_t>(taille, 600));
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            ASSERT_EQ(t[k], k < taille ? octets[k] : 0xEE) << "cellule " << k;
+        }
+    }
+}
+
+TEST_F(FichierWindows, LectureDUnFichierCacheSystemeEnLectureSeule) {
+    const Octets octets = suite(600, 3);
+    poser("Settings.DAT", octets,
+          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    Tampon t{};
+    const auto r = lire_fichier(chemin("Settings.DAT"), t);
+    ASSERT_TRUE(r.ok()) << r.echec().code.message();
+    EXPECT_EQ(t, image_de(octets));
+}
+
+TEST_F(FichierWindows, EcritureEnPlace) {
+    // The file before the write (none: missing), then: 600 cells at 0..599, the rest kept.
+    const std::vector<std::optional<std::size_t>> avant = {std::nullopt, 0u, 100u, 600u, 700u};
+    const Tampon image = rempli(0x5A);
+    for (const auto& taille : avant) {
+        SCOPED_TRACE(taille ? std::to_string(*taille) : "absent");
+        const Octets ancien = suite(taille.value_or(0), 11);
+        if (taille) {
+            poser("settings.dat", ancien);
+        } else {
+            ::DeleteFileW(large(chemin("settings.dat")).c_str());
+        }
+        const auto r = ecrire_fichier(chemin("settings.dat"), image);
+        ASSERT_TRUE(r.ok()) << r.echec().code.message();
+        const auto apres = contenu("settings.dat");
+        ASSERT_TRUE(apres);
+        ASSERT_EQ(apres->size(), std::max<std::size_t>(taille.value_or(0), 600));
+        EXPECT_EQ(image_de(*apres), image);
+        if (ancien.size() > 600) {
+            EXPECT_TRUE(std::equal(apres->begin() + 600, apres->end(), ancien.begin() + 600))
+                << "la fin d'un fichier plus long doit rester";
+        }
+    }
+}
+
+TEST_F(FichierWindows, EcritureGardeCacheEtSysteme) {
+    // The player's file between "hidden and system" and "hidden, system and read-only".
+    poser("settings.dat", suite(600, 1), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const auto r = ecrire_fichier(chemin("settings.dat"), rempli(9));
+    ASSERT_TRUE(r.ok()) << r.echec().code.message();
+    EXPECT_EQ(image_de(contenu("settings.dat").value()), rempli(9));
+    EXPECT_EQ(attributs("settings.dat"), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
+}
+
+TEST_F(FichierWindows, FichierEnLectureSeuleRefuseLEcriture) {
+    const Octets ancien = suite(600, 5);
+    poser("settings.dat", ancien,
+          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    const auto r = ecrire_fichier(chemin("settings.dat"), rempli(1));
+    ASSERT_FALSE(r.ok()) << "écrit malgré la lecture seule : les tests tournent-ils en root ?";
+    EXPECT_EQ(r.echec().etape, Etape::ouverture);
+    EXPECT_EQ(r.echec().code, std::errc::permission_denied) << r.echec().code.message();
+    EXPECT_EQ(contenu("settings.dat").value(), ancien);
+}
+
+TEST_F(FichierWindows, EchecsDOuverture) {
+    struct Cas {
+        std::string chemin;
+        std::errc attendu;
+        bool ecriture_aussi; // a missing file in an existing folder is created
+    };
+    const std::vector<Cas> cas = {
+        {dossier_ + "absent.dat", std::errc::no_such_file_or_directory, false},
+        {dossier_ + "pas de dossier\\settings.dat", std::errc::no_such_file_or_directory, true},
+        {dossier_ + "\xC3(.dat", std::errc::illegal_byte_sequence, true}, // not UTF-8
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        Tampon t = rempli(4);
+        const auto lu = lire_fichier(c.chemin, t);
+        ASSERT_FALSE(lu.ok());
+        EXPECT_EQ(lu.echec().etape, Etape::ouverture);
+        EXPECT_EQ(lu.echec().code, c.attendu) << lu.echec().code.message();
+        EXPECT_EQ(t, rempli(4));
+        if (c.ecriture_aussi) {
+            const auto ecrit = ecrire_fichier(c.chemin, t);
+            ASSERT_FALSE(ecrit.ok());
+            EXPECT_EQ(ecrit.echec().etape, Etape::ouverture);
+            EXPECT_EQ(ecrit.echec().code, c.attendu) << ecrit.echec().code.message();
+        }
+    }
+}
+
+TEST_F(FichierWindows, UneErreurSansEquivalentGardeLeCodeDuSysteme) {
+    // Another program holds the file without sharing it.
+    poser("settings.dat", suite(600, 2));
+    const HANDLE verrou =
+        ::CreateFileW(large(chemin("settings.dat")).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(verrou, INVALID_HANDLE_VALUE);
+    Tampon t{};
+    const auto lu = lire_fichier(chemin("settings.dat"), t);
+    const auto ecrit = ecrire_fichier(chemin("settings.dat"), t);
+    ::CloseHandle(verrou);
+    for (const auto* r : {&lu.echec(), &ecrit.echec()}) {
+        EXPECT_EQ(r->etape, Etape::ouverture);
+        EXPECT_EQ(r->code, std::error_code(ERROR_SHARING_VIOLATION, std::system_category()));
+        EXPECT_FALSE(r->code.message().empty());
+    }
+    EXPECT_FALSE(lu.ok());
+    EXPECT_FALSE(ecrit.ok());
+}
+
+TEST(ErreursWin32, LesCasCourantsDeviennentGeneriques) {
+    // Those that a test cannot bring about on a real file: full disk, device failures.
+    const std::vector<std::pair<DWORD, std::errc>> cas = {
+        {ERROR_WRITE_PROTECT, std::errc::read_only_file_system},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_NOT_READY, std::errc::io_error},
+        {ERROR_CRC, std::errc::io_error},
+        {ERROR_GEN_FAILURE, std::errc::io_error},
+        {ERROR_DEVICE_NOT_CONNECTED, std::errc::io_error},
+    };
+    for (const auto& [err, attendu] : cas) {
+        SCOPED_TRACE(err);
+        const auto code = win32::code_erreur(err);
+        EXPECT_EQ(code.category(), std::generic_category());
+        EXPECT_EQ(code, attendu);
+    }
+}
+
+} // namespace
+} // namespace ibead
