@@ -126,6 +126,10 @@ ligne_temps(coeur, "BM_stations_lire_tout", "  liste seule : ouverture et lectur
 ligne_temps(coeur, "BM_stations_elements", "  liste seule : 36 000 éléments de ville (element_ville)")
 ligne_temps(fenetre, "BM_recherche_ville_200",
             "recherche d'une ville de 200 stations (choix → liste)", 15e6, "< 15 ms")
+ecarts = compteur(fenetre, "BM_recherche_ville_200", "ecart_pire_ms")
+if ecarts:
+    lignes.append(("  plus long écart entre deux tours de boucle d'événements",
+                   f"{statistics.median(ecarts):.2f} ms (pire {max(ecarts):.2f})", "aucune", "—"))
 
 LIBELLES_PHASES = {
     "main": "exec et liens dynamiques, jusqu'à main",
