@@ -1,0 +1,181 @@
+#pragma once
+// A small model of the load written from the file format: the order in which the controls
+// are set, which values each can show, and what each control's rule rewrites. Tests work
+// out from it what the window must show and what the image must hold.
+
+#include "fenetre.h"
+
+#include "fm/frequence.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace fiab {
+
+constexpr int nb_groupes = 11;
+
+// What the controls show, in the order the load sets them.
+struct Affichage {
+    std::array<int, nb_groupes> options{}; // Option1, Option2, Option3 ... Option11
+    std::array<QString, 15> frequences;
+    int contraste = 0, true_bass = 0, son_3d = 0;
+    std::array<int, 5> bandes{};
+    std::array<QString, 5> label2;
+    QString label1, label15, label17;
+    bool operator==(const Affichage&) const = default;
+};
+
+// The option groups in the load's order: field offset and number of buttons.
+struct Groupe {
+    std::size_t champ;
+    int nb;
+};
+constexpr std::array<Groupe, nb_groupes> groupes = {{
+    {champs::egal_actif, 12},
+    {champs::num_preset_fm, 15},
+    {champs::mode_repetition, 6},
+    {champs::qualite_enreg, 7},
+    {champs::vitesse_defil, 6},
+    {champs::extinction_auto, 5},
+    {champs::retroeclairage, 6},
+    {champs::mode_usb, 2},
+    {champs::ecouteurs, 6},
+    {champs::focus, 2},
+    {champs::touche_ab, 5},
+}};
+
+inline ibead::GroupeOptions& groupe(ibead::Form1& f, int i) {
+    switch (i) {
+    case 0: return f.egaliseur->Option1();
+    case 1: return f.page_fm->Option2();
+    case 2: return f.parametre->Option3();
+    case 3: return f.parametre->Option4();
+    case 4: return f.parametre->Option5();
+    case 5: return f.parametre->Option6();
+    case 6: return f.parametre->Option7();
+    case 7: return f.parametre->Option8();
+    case 8: return f.srs->Option9();
+    case 9: return f.srs->Option10();
+    default: return f.generale->Option11();
+    }
+}
+
+inline Affichage lire_affichage(ibead::Form1& f) {
+    Affichage a;
+    for (int i = 0; i < nb_groupes; ++i) {
+        a.options[static_cast<std::size_t>(i)] = groupe(f, i).selection();
+    }
+    for (int k = 0; k < 15; ++k) {
+        a.frequences[static_cast<std::size_t>(k)] = f.page_fm->Text1(k)->text();
+    }
+    a.contraste = f.generale->VScroll2()->value();
+    a.true_bass = f.srs->VScroll3()->value();
+    a.son_3d = f.srs->VScroll4()->value();
+    for (int b = 0; b < 5; ++b) {
+        a.bandes[static_cast<std::size_t>(b)] = f.egaliseur->VScroll1(b)->value();
+        a.label2[static_cast<std::size_t>(b)] = f.egaliseur->Label2(b)->text();
+    }
+    a.label1 = f.generale->Label1()->text();
+    a.label15 = f.srs->Label15()->text();
+    a.label17 = f.srs->Label17()->text();
+    return a;
+}
+
+inline QString decrire(const Affichage& a) {
+    QStringList l;
+    for (int v : a.options) {
+        l << QString::number(v);
+    }
+    QStringList b;
+    for (std::size_t i = 0; i < 5; ++i) {
+        b << QStringLiteral("%1/%2").arg(a.bandes[i]).arg(a.label2[i]);
+    }
+    return QStringLiteral("options %1 | freq %2..%3 | contraste %4 (%5) | basses %6 (%7) | 3D %8 "
+                          "(%9) | bandes %10")
+        .arg(l.join(QLatin1Char(',')), a.frequences[0], a.frequences[14])
+        .arg(a.contraste)
+        .arg(a.label1)
+        .arg(a.true_bass)
+        .arg(a.label15)
+        .arg(a.son_3d)
+        .arg(a.label17)
+        .arg(b.join(QLatin1Char(',')));
+}
+
+constexpr std::array<int, 11> hauts_niveaux = {0, 12, 25, 38, 51, 64, 76, 89, 102, 115, 127};
+
+inline int niveau(std::uint8_t haut) {
+    for (int n = 0; n < 11; ++n) {
+        if (hauts_niveaux[static_cast<std::size_t>(n)] == haut) {
+            return n;
+        }
+    }
+    return 5;
+}
+
+// The load of `img` over a window showing `aff`: true when it succeeds. Both are left as
+// the load leaves them; the shown curve is curve 0.
+inline bool modele(Tampon& img, Affichage& aff, const std::string& separateur) {
+    auto option = [&](int i) {
+        const Groupe& g = groupes[static_cast<std::size_t>(i)];
+        const int v = img[g.champ];
+        if (v >= g.nb) {
+            return false;
+        }
+        aff.options[static_cast<std::size_t>(i)] = v; // its rule stores v again
+        if (g.champ == champs::num_preset_fm) {
+            ibead::copier_freq_courante(img, v);
+        }
+        return true;
+    };
+    if (!option(0)) {
+        return false;
+    }
+    for (int k = 0; k < 15; ++k) {
+        aff.frequences[static_cast<std::size_t>(k)] = QString::fromStdString(
+            ibead::freq_texte(ibead::lire_frequence(img, champs::freq_preset(k)), separateur));
+    }
+    for (int i = 1; i < nb_groupes; ++i) {
+        if (!option(i)) {
+            return false;
+        }
+    }
+    // Half-way tenths go to the even neighbour: 0.5, 1.5 and 2.5 are exact in binary.
+    const int contraste = static_cast<int>(std::nearbyint(img[champs::contraste] / 10.0));
+    if (contraste > 10) {
+        return false;
+    }
+    // A slider's rule runs only when its value changes.
+    if (contraste != aff.contraste) {
+        aff.contraste = contraste;
+        aff.label1 = QString::number(contraste);
+        img[champs::contraste] = static_cast<std::uint8_t>(10 * contraste);
+    }
+    const auto niveau_lu = [&](std::size_t champ, int& curseur, QString& label) {
+        const int n = niveau(img[champ + 2]);
+        if (n != curseur) {
+            curseur = n;
+            label = QString::number(n);
+            ibead::ecrire_niveau(img, champ, n);
+        }
+    };
+    niveau_lu(champs::true_bass, aff.true_bass, aff.label15);
+    niveau_lu(champs::son_3d, aff.son_3d, aff.label17);
+    for (int b = 0; b < 5; ++b) {
+        const std::size_t o = champs::bande(0, b);
+        const int v = img[o] <= 80 ? img[o] : img[o] - 256;
+        if (v < -12 || v > 20) {
+            return false;
+        }
+        if (v != aff.bandes[static_cast<std::size_t>(b)]) {
+            aff.bandes[static_cast<std::size_t>(b)] = v;
+            ibead::ecrire_bande(img, o, v);
+        }
+        aff.label2[static_cast<std::size_t>(b)] = QString::number(v);
+    }
+    aff.label1 = QString::number(aff.contraste);
+    return true;
+}
+
+} // namespace fiab
