@@ -40,7 +40,7 @@ bool lettre(wchar_t c) {
 }
 
 wchar_t majuscule(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c;
+    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
 bool separateur_large(wchar_t c) {
@@ -209,7 +209,7 @@ Resultat<void> PlateformeWindows::fixer_attributs(const std::string& chemin, Att
     // Wine keeps hidden and system only while the file is still writable, and read-only
     // given in the same call takes that away first: everything else goes in before it.
     // On Windows the extra step is harmless.
-    if (a.lecture_seule && !poser_attributs(*large, voulu & ~FILE_ATTRIBUTE_READONLY)) {
+    if (a.lecture_seule && !poser_attributs(*large, voulu & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
         return echec_dernier(Etape::attributs);
     }
     if (!poser_attributs(*large, voulu)) {
