@@ -190,9 +190,9 @@ def trouver_fenetre():
     return attendre(chercher, delai=30)
 
 
-def trouver(fenetre, role, nom, seulement_montre=True):
+def trouver(fenetre, role, nom):
     for o in descendants(fenetre):
-        if o.getRoleName() == role and nom_lu(o) == nom and (montre(o) or not seulement_montre):
+        if o.getRoleName() == role and nom_lu(o) == nom and montre(o):
             return o
     return None
 
@@ -325,8 +325,24 @@ def boutons_de_fenetre(fenetre):
             if trouver(fenetre, BOUTON, n).getState().contains(pyatspi.STATE_ENABLED)]
 
 
+def etat_controles(fenetre):
+    """What the user can see of every control: names, checks, values, texts."""
+    etat = []
+    for o in descendants(fenetre):
+        role = o.getRoleName()
+        vu = [role, normaliser(o.name), o.getState().contains(pyatspi.STATE_CHECKED)]
+        if role == BARRE:
+            vu.append(o.queryValue().currentValue)
+        elif role == TEXTE:
+            vu.append(texte_de(o))
+        etat.append(tuple(vu))
+    # The order of children follows the stacking of the pages, which page switches change.
+    return sorted(etat, key=repr)
+
+
 def essai_tabulation(fenetre):
     print("ordre de tabulation")
+    avant = etat_controles(fenetre)
     for page, attendu_page in TABULATION.items():
         sequence = ordre_tabulation(fenetre, page)
         if page == "Fréquences FM":
@@ -340,6 +356,10 @@ def essai_tabulation(fenetre):
             correspond(lu, a) for lu, a in zip(sequence, attendu))
         verifier(ok, f"{page} : ordre de la touche Tab\n      lu      : {sequence}\n"
                      f"      attendu : {[(r, n if isinstance(n, str) else sorted(n)[0] + '…') for r, n in attendu]}")
+    # Focus alone changes nothing: a tour of every page leaves every control as it was.
+    apres = etat_controles(fenetre)
+    verifier(apres == avant, "la touche Tab a changé des contrôles : avant "
+             f"{[a for a in avant if a not in apres][:8]}, après {[a for a in apres if a not in avant][:8]}")
 
 
 def essai_clavier(fenetre):
