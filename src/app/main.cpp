@@ -2,13 +2,15 @@
 
 #include "app/form1.h"
 #include "app/icone.h"
+#include "plateforme/delai.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ibead::icone_programme());
-    const auto plateforme = ibead::plateforme_systeme();
+    // A drive that does not answer is given up on after 3 s instead of freezing the start.
+    const auto plateforme = std::make_shared<ibead::PlateformeDelai>(ibead::plateforme_systeme());
     ibead::Form1 fenetre(*plateforme);
     // No player: the start-up has said so; the window is never shown.
     if (!fenetre.Form_Load()) {

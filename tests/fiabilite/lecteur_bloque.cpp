@@ -1,0 +1,41 @@
+// A program run by gui_test_lecteur_muet: the real window over made-up drives, one of
+// which never answers, closed with "Fin". It must end at once, with status 0, although the
+// thread probing that drive is still blocked.
+
+#include "bloqueur.h"
+#include "fenetre.h"
+
+#include "plateforme/delai.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    fiab::Fenetre f;
+    const QByteArray joueur = fiab::octets(fiab::image(fiab::valeurs_a));
+    const QString muet = f.lecteur(QStringLiteral("muet"));
+    f.lecteur(QStringLiteral("d1"), &joueur);
+    // Never opened: the thread waits for as long as the program lives.
+    auto bloqueur = std::make_shared<fiab::Bloqueur>();
+    f.factice->panne = [bloqueur, muet = muet.toStdString()](const std::string&,
+                                                             const std::string& chemin)
+        -> std::optional<ibead::Echec> {
+        if (chemin == muet) {
+            bloqueur->attendre();
+        }
+        return std::nullopt;
+    };
+    ibead::PlateformeDelai plateforme(f.factice);
+    if (!f.demarrer(&plateforme)) {
+        std::fprintf(stderr, "the player was not found\n");
+        return 2;
+    }
+    std::printf("player %s, %d probe(s) blocked\n", qPrintable(f.form->Label11->text()),
+                bloqueur->en_attente());
+    std::fflush(stdout);
+    QTimer::singleShot(0, [&f] { f.cliquer(f.form->fin); });
+    return QApplication::exec();
+}

@@ -1,0 +1,165 @@
+// Drive probes that give up: a drive that does not answer costs the delay once, its helper
+// thread is left behind, and what that thread uses stays alive until it returns.
+
+#include "bloqueur.h"
+
+#include "plateforme/delai.h"
+#include "plateforme/factice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using ibead::PlateformeDelai;
+using ibead::PlateformeFactice;
+
+constexpr milliseconds delai{300};
+
+class Delai : public ::testing::Test {
+protected:
+    void SetUp() override {
+        racine = fs::temp_directory_path() /
+                 ("ibead-delai-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(racine / "d0");
+        fs::create_directories(racine / "d1");
+        std::ofstream(racine / "d1" / "settings.dat") << std::string(600, 'x');
+        factice = std::make_shared<PlateformeFactice>();
+        factice->disques = {{d(0), std::nullopt, true}, {d(1), std::nullopt, true}};
+    }
+    void TearDown() override {
+        // Threads left behind may finish now; wait until none holds the fake any more, so
+        // that none is still running when the program's statics go.
+        bloqueur->ouvrir();
+        std::weak_ptr<PlateformeFactice> temoin = factice;
+        factice.reset();
+        for (int i = 0; i < 500 && !temoin.expired(); ++i) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        EXPECT_TRUE(temoin.expired());
+        std::error_code ec;
+        fs::remove_all(racine, ec);
+    }
+    std::string d(int i) const { return (racine / ("d" + std::to_string(i))).string() + "/"; }
+
+    // The operation `operation` on `chemin` waits at the gate.
+    void bloquer(const std::string& operation, const std::string& chemin) {
+        factice->panne = [b = bloqueur, operation, chemin](const std::string& op,
+                                                           const std::string& c)
+            -> std::optional<ibead::Echec> {
+            if (op == operation && c == chemin) {
+                b->attendre();
+            }
+            return std::nullopt;
+        };
+    }
+
+    fs::path racine;
+    std::shared_ptr<PlateformeFactice> factice;
+    std::shared_ptr<fiab::Bloqueur> bloqueur = std::make_shared<fiab::Bloqueur>();
+};
+
+template <class F> milliseconds mesurer(F f) {
+    const auto debut = steady_clock::now();
+    f();
+    return duration_cast<milliseconds>(steady_clock::now() - debut);
+}
+
+TEST_F(Delai, AnswersInTimePassThrough) {
+    PlateformeDelai p(factice, delai);
+    const auto dossier = p.dossier_courant(d(1));
+    ASSERT_TRUE(dossier.ok());
+    EXPECT_EQ(dossier.valeur(), d(1));
+    const auto liste = p.lister(dossier.valeur(), "SETTINGS.DAT");
+    ASSERT_TRUE(liste.ok());
+    EXPECT_EQ(liste.valeur(), std::vector<std::string>{"settings.dat"});
+    // A drive that is not ready says so itself, with its own reason.
+    factice->disques[0].pret = false;
+    const auto pas_pret = p.dossier_courant(d(0));
+    ASSERT_FALSE(pas_pret.ok());
+    EXPECT_EQ(pas_pret.echec().code, std::errc::no_such_device_or_address);
+    EXPECT_EQ(p.en_attente(), 0);
+}
+
+TEST_F(Delai, HungDriveGivesUpOnceAndIsNotAskedAgainWhileStuck) {
+    bloquer("dossier_courant", d(0));
+    PlateformeDelai p(factice, delai);
+    std::optional<ibead::Resultat<std::string>> r;
+    const auto attente = mesurer([&] { r.emplace(p.dossier_courant(d(0))); });
+    ASSERT_FALSE(r->ok());
+    EXPECT_EQ(r->echec().code, std::errc::timed_out);
+    EXPECT_GE(attente, delai - milliseconds(5));
+    EXPECT_LT(attente, delai + milliseconds(500));
+    EXPECT_EQ(p.en_attente(), 1);
+    EXPECT_EQ(bloqueur->en_attente(), 1);
+
+    // Still stuck: the next question fails at once, without a second thread.
+    const auto encore = mesurer([&] { r.emplace(p.dossier_courant(d(0))); });
+    EXPECT_FALSE(r->ok());
+    EXPECT_LT(encore, milliseconds(50));
+    EXPECT_EQ(bloqueur->en_attente(), 1);
+    // Other drives answer meanwhile.
+    EXPECT_TRUE(p.dossier_courant(d(1)).ok());
+
+    // Once it answers, it is asked again like any drive.
+    bloqueur->ouvrir();
+    for (int i = 0; i < 200 && p.en_attente() != 0; ++i) {
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(p.en_attente(), 0);
+    EXPECT_TRUE(p.dossier_courant(d(0)).ok());
+}
+
+TEST_F(Delai, ListingSharesItsDrivesTime) {
+    // The folder answers after most of the delay, then the listing hangs: the drive as a
+    // whole still costs one delay.
+    factice->panne = [b = bloqueur, d1 = d(1)](const std::string& op,
+                                               const std::string& c) -> std::optional<ibead::Echec> {
+        if (op == "dossier_courant" && c == d1) {
+            std::this_thread::sleep_for(delai * 2 / 3);
+        }
+        if (op == "lister" && c == d1) {
+            b->attendre();
+        }
+        return std::nullopt;
+    };
+    PlateformeDelai p(factice, delai);
+    bool dossier_ok = false;
+    bool liste_ok = true;
+    const auto attente = mesurer([&] {
+        const auto dossier = p.dossier_courant(d(1));
+        dossier_ok = dossier.ok();
+        liste_ok = p.lister(d(1), "settings.dat").ok();
+    });
+    EXPECT_TRUE(dossier_ok);
+    EXPECT_FALSE(liste_ok);
+    EXPECT_LT(attente, delai + milliseconds(150));
+    // A listing asked for on its own gets a whole delay.
+    EXPECT_TRUE(p.lister(d(0), "settings.dat").ok());
+}
+
+TEST_F(Delai, ThreadLeftBehindOutlivesThePlatformsItUses) {
+    bloquer("lister", d(0));
+    std::weak_ptr<PlateformeFactice> temoin = factice;
+    {
+        PlateformeDelai p(std::move(factice), delai);
+        EXPECT_FALSE(p.lister(d(0), "settings.dat").ok());
+        EXPECT_EQ(bloqueur->en_attente(), 1);
+    }
+    // The decorator is gone; the thread still holds what it asked through.
+    EXPECT_FALSE(temoin.expired());
+    bloqueur->ouvrir();
+    for (int i = 0; i < 200 && !temoin.expired(); ++i) {
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_TRUE(temoin.expired()); // it returned, wrote its answer into shared memory, ended
+}
+
+} // namespace
