@@ -366,9 +366,11 @@ std::optional<Echec> LecteurStations::preparer() {
     if (!s.rembobiner())
         return s.echec;
     if (marque) {
-        s.avancer();
-        s.avancer();
-        s.avancer();
+        // After a rewind a file's buffer is empty until looked at: look before each step.
+        for (int k = 0; k < 3; ++k) {
+            s.regarder();
+            s.avancer();
+        }
     }
     codage_ = valide ? Codage::utf8 : Codage::windows1252;
     return std::nullopt;
