@@ -118,6 +118,22 @@ double mediane(std::vector<double> v) {
     return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The drives' folder and its mount points, taken down on every way out (a failed child
+// ends the program through exit).
+std::string base_lecteurs;
+std::vector<std::string> points_montes;
+
+void nettoyer() {
+    for (const auto& p : points_montes) {
+        umount2(p.c_str(), MNT_DETACH);
+    }
+    points_montes.clear();
+    if (!base_lecteurs.empty()) {
+        banc::supprimer_arbre(base_lecteurs);
+        base_lecteurs.clear();
+    }
+}
+
 // 30 tmpfs mounts in a namespace of our own; false when that cannot be had.
 bool monter_lecteurs(const std::string& base, std::vector<std::string>& points) {
     if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) {
@@ -136,6 +152,7 @@ bool monter_lecteurs(const std::string& base, std::vector<std::string>& points) 
             std::perror(("mount " + point).c_str());
             return false;
         }
+        points_montes.push_back(point);
         points.push_back(point + '/');
     }
     return true;
@@ -168,9 +185,14 @@ int main(int argc, char** argv) {
     banc::ecrire_texte(ici + "station_fm2.csv", stations.texte);
 
     const std::string base = banc::dossier_temporaire("/tmp", "ibead-bench-lecteurs-");
+    base_lecteurs = base;
+    std::atexit(nettoyer);
     std::vector<std::string> points;
     const bool montes = !factice && monter_lecteurs(base, points);
     if (!montes) {
+        nettoyer();
+        base_lecteurs = base;
+        std::filesystem::create_directory(base);
         points.clear();
         for (int i = 0; i < nb_lecteurs; ++i) {
             char nom[16];
@@ -244,12 +266,7 @@ int main(int argc, char** argv) {
         rapports.push_back(m[0].ms / m[1].ms);
     }
 
-    if (montes) {
-        for (const auto& p : points) {
-            umount2(p.c_str(), MNT_DETACH);
-        }
-    }
-    banc::supprimer_arbre(base);
+    nettoyer();
 
     std::string json = "{\n";
     char ligne[512];
