@@ -14,6 +14,7 @@
 #include "settings/fichier.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -530,7 +531,14 @@ bool Form1::sauvegarde_presente() {
 
 void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
+    const auto avant = plateforme_.taille(chemin);
+    const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
     if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+        // A backup created by this failed write (a full disk) holds nothing: removed, it
+        // cannot pass for a backup later.
+        if (nouvelle) {
+            QFile::remove(QString::fromStdString(chemin));
+        }
         signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
         Command2->setEnabled(sauvegarde_presente());
         return;

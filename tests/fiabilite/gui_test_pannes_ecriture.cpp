@@ -1,0 +1,443 @@
+// Write faults for real, through the real window and the real Linux layer: the player's
+// drive unmounted, its settings.dat removed, the drive read-only, the backup's disk full
+// (root, in a private mount namespace of this process), a read-only backup and a program
+// folder that cannot be written (as an unprivileged user: through setpriv when run as root).
+// Each must give a message naming the file and the reason, no success text, an unchanged
+// image, and leave the player's file no shorter than before and as protected as before.
+
+#include "fenetre.h"
+
+#include "plateforme/plateforme_linux.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace fiab;
+
+namespace {
+
+// Why no filesystem can be mounted here; empty when this process has a mount namespace of
+// its own. Set in main, before any thread exists (a namespace is per thread).
+QString& sans_montage() {
+    static QString raison;
+    return raison;
+}
+
+QString espace_de_montage_prive() {
+    if (::geteuid() != 0) {
+        return QStringLiteral("not root");
+    }
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // Nothing mounted here reaches the machine, nor the other way round.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return QStringLiteral("private /: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
+}
+
+// The real Linux layer, with the drives and program folder chosen by the test.
+class PlateformeEssai : public ibead::PlateformeLinux {
+public:
+    std::vector<std::string> racines;
+    std::string programme;
+    std::vector<std::string> lecteurs() override { return racines; }
+    std::string dossier_programme() override { return programme; }
+};
+
+std::string systeme(const QString& s) {
+    return s.toStdString();
+}
+
+bool monter_tmpfs(const QString& point, const QString& options) {
+    return ::mount("ibead-essai", systeme(point).c_str(), "tmpfs", 0,
+                   systeme(options).c_str()) == 0;
+}
+
+mode_t mode(const QString& chemin) {
+    struct stat st {};
+    return ::stat(systeme(chemin).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool existe(const QString& chemin) {
+    struct stat st {};
+    return ::lstat(systeme(chemin).c_str(), &st) == 0;
+}
+
+// One case: a player on `joueur`, the program in `programme`, both real folders.
+class Banc {
+public:
+    QTemporaryDir dossier;
+    QString joueur;    // the player's root, ending with '/'
+    QString programme; // the program folder, ending with '/'
+    PlateformeEssai plateforme;
+    std::unique_ptr<ibead::MessagesEnregistres> messages =
+        std::make_unique<ibead::MessagesEnregistres>();
+    std::unique_ptr<ibead::Form1> form;
+    QStringList montes;
+
+    Banc() {
+        // Other users must reach it: an unprivileged run makes its own, but root's is
+        // looked at by nobody.
+        ::chmod(systeme(dossier.path()).c_str(), 0755);
+        joueur = creer(QStringLiteral("joueur"));
+        programme = creer(QStringLiteral("programme"));
+        liste_stations();
+    }
+    // A small station list, so that the start-up has nothing to say about it.
+    bool liste_stations() const {
+        return ecrire(programme + QStringLiteral("station_fm2.csv"),
+                      QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n"));
+    }
+    ~Banc() {
+        form.reset();
+        for (auto it = montes.rbegin(); it != montes.rend(); ++it) {
+            ::umount2(systeme(*it).c_str(), MNT_DETACH);
+        }
+        // Folders made unwritable by a case must let their cleanup in.
+        ::chmod(systeme(programme).c_str(), 0755);
+    }
+    QString creer(const QString& nom) const {
+        QDir(dossier.path()).mkpath(nom);
+        return dossier.path() + QLatin1Char('/') + nom + QLatin1Char('/');
+    }
+    QString fichier_joueur() const { return joueur + QStringLiteral("settings.dat"); }
+    QString sauvegarde() const { return programme + QStringLiteral("settings.dat"); }
+
+    bool monter(const QString& point, const QString& options) {
+        if (!monter_tmpfs(point, options)) {
+            return false;
+        }
+        montes << point;
+        return true;
+    }
+
+    // The player's file as the program leaves it: 600 bytes, read-only.
+    bool poser_joueur(const Tampon& t) {
+        return ecrire(fichier_joueur(), octets(t)) &&
+               ::chmod(systeme(fichier_joueur()).c_str(), 0444) == 0;
+    }
+
+    bool demarrer() {
+        plateforme.racines = {systeme(joueur)};
+        plateforme.programme = systeme(programme);
+        form = std::make_unique<ibead::Form1>(plateforme);
+        if (!form->Form_Load()) {
+            return false;
+        }
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()) || !messages->textes.isEmpty()) {
+            qWarning("start-up: %s", qPrintable(messages->textes.join(QLatin1Char(';'))));
+            return false;
+        }
+        return true;
+    }
+    void cliquer(const QWidget* w) const {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(form.get(), w->rect().center()));
+        QCoreApplication::processEvents();
+    }
+};
+
+// What every fault must give: one message naming the file and the reason, no success
+// text, the image as it was.
+void verifier_echec(Banc& b, const Tampon& image_avant, const QString& chemin,
+                    const QString& raison, const QString& statut_avant) {
+    QCOMPARE(b.messages->textes.size(), 1);
+    const QString m = b.messages->textes.first();
+    QVERIFY2(m.contains(chemin), qPrintable(m));
+    QVERIFY2(m.contains(raison), qPrintable(m));
+    QCOMPARE(b.form->Label10->text(), statut_avant);
+    QVERIFY(b.form->tampon == image_avant);
+    qInfo("message: %s", qPrintable(QString(m).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
+}
+
+// The player's file after a fault: no shorter than before, as protected as before.
+void verifier_joueur(const QString& chemin, const QByteArray& avant, mode_t mode_avant) {
+    const QByteArray apres = lire(chemin);
+    QVERIFY2(apres.size() >= avant.size(), qPrintable(QString::number(apres.size())));
+    QVERIFY(apres == avant);
+    QCOMPARE(mode(chemin), mode_avant);
+}
+
+const QString introuvable = QStringLiteral("fichier ou dossier introuvable");
+const QString protege = QStringLiteral("le disque est protégé en écriture");
+const QString plein = QStringLiteral("le disque est plein");
+const QString refuse = QStringLiteral("accès refusé");
+
+} // namespace
+
+class TestPannesEcriture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lecteur_du_joueur_demonte();
+    void settings_du_joueur_supprime();
+    void lecteur_du_joueur_en_lecture_seule_data();
+    void lecteur_du_joueur_en_lecture_seule();
+    void disque_plein_pendant_la_sauvegarde();
+    void ecriture_du_joueur_coupee();
+    void sauvegarde_en_lecture_seule();
+    void dossier_du_programme_protege();
+
+private:
+    // Root cases: the player's drive is a small tmpfs of this process's own namespace.
+    bool preparer_montage(Banc& b);
+    // Unprivileged cases: as root, the same case run again as nobody; true when this run
+    // is to do the case itself.
+    bool sans_privilege();
+};
+
+bool TestPannesEcriture::preparer_montage(Banc& b) {
+    if (!sans_montage().isEmpty()) {
+        QTest::qSkip(qPrintable(QStringLiteral("needs root and a mount namespace of its own: ") +
+                                sans_montage()),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    if (!b.monter(b.joueur, QStringLiteral("size=1m,mode=0755"))) {
+        QTest::qSkip(qPrintable(QStringLiteral("tmpfs refused: ") +
+                                QString::fromLocal8Bit(std::strerror(errno))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool TestPannesEcriture::sans_privilege() {
+    if (::geteuid() != 0) {
+        return true; // root's rights would let every write through
+    }
+    if (qEnvironmentVariableIsSet("IBEAD_SANS_PRIVILEGE")) {
+        QTest::qFail("still root under setpriv", __FILE__, __LINE__);
+        return false;
+    }
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        QTest::qSkip("run as root and no setpriv to drop the rights", __FILE__, __LINE__);
+        return false;
+    }
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("IBEAD_SANS_PRIVILEGE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                           QString::fromLatin1(QTest::currentTestFunction())});
+    if (!enfant.waitForFinished(60000)) {
+        enfant.kill();
+        QTest::qFail("the unprivileged run did not end", __FILE__, __LINE__);
+        return false;
+    }
+    const QString sortie = QString::fromLocal8Bit(enfant.readAll());
+    for (const QString& l : sortie.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("QINFO")) || l.startsWith(QLatin1String("FAIL")) ||
+            l.startsWith(QLatin1String("   Loc")) || l.startsWith(QLatin1String("SKIP"))) {
+            qInfo("as nobody: %s", qPrintable(l));
+        }
+    }
+    if (enfant.exitStatus() != QProcess::NormalExit || enfant.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("the run as nobody failed:\n") + sortie), __FILE__,
+                     __LINE__);
+    }
+    return false;
+}
+
+void TestPannesEcriture::lecteur_du_joueur_demonte() {
+    Banc b;
+    if (!preparer_montage(b)) {
+        return;
+    }
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    QCOMPARE(b.form->Label10->text(), charge);
+    const Tampon avant = b.form->tampon;
+    const QString chemin = b.fichier_joueur();
+
+    // Pulled out: its mount folder stays, empty.
+    QCOMPARE(::umount(systeme(b.joueur).c_str()), 0);
+    b.montes.clear();
+    b.cliquer(b.form->enreg_ibead);
+    verifier_echec(b, avant, chemin, introuvable, charge);
+    // Never created in the empty mount folder, where the next plug-in would hide it.
+    QVERIFY(!existe(chemin));
+    qInfo("left on disk: nothing in the empty mount folder");
+}
+
+void TestPannesEcriture::settings_du_joueur_supprime() {
+    Banc b;
+    if (!preparer_montage(b)) {
+        return;
+    }
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    const Tampon avant = b.form->tampon;
+    const QString chemin = b.fichier_joueur();
+
+    QVERIFY(QFile::remove(chemin));
+    b.cliquer(b.form->enreg_ibead);
+    verifier_echec(b, avant, chemin, introuvable, charge);
+    QVERIFY(!existe(chemin));
+    qInfo("left on disk: no settings.dat on the player");
+}
+
+void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule_data() {
+    QTest::addColumn<int>("mode_fichier");
+    QTest::newRow("file read-only, as the program leaves it") << 0444;
+    QTest::newRow("file writable") << 0644;
+}
+
+void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule() {
+    QFETCH(int, mode_fichier);
+    Banc b;
+    if (!preparer_montage(b)) {
+        return;
+    }
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    const QString chemin = b.fichier_joueur();
+    QCOMPARE(::chmod(systeme(chemin).c_str(), static_cast<mode_t>(mode_fichier)), 0);
+    QVERIFY(b.demarrer());
+    const Tampon avant = b.form->tampon;
+    const QByteArray fichier_avant = lire(chemin);
+
+    QCOMPARE(::mount(nullptr, systeme(b.joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    b.cliquer(b.form->enreg_ibead);
+    verifier_echec(b, avant, chemin, protege, charge);
+    verifier_joueur(chemin, fichier_avant, static_cast<mode_t>(mode_fichier));
+    qInfo("left on disk: settings.dat unchanged, %d bytes, mode %o",
+          static_cast<int>(lire(chemin).size()), mode(chemin));
+}
+
+void TestPannesEcriture::disque_plein_pendant_la_sauvegarde() {
+    Banc b;
+    if (!preparer_montage(b)) {
+        return;
+    }
+    QVERIFY(b.monter(b.programme, QStringLiteral("size=64k,mode=0755")));
+    QVERIFY(b.liste_stations());
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    QVERIFY(!b.form->Command2->isEnabled());
+
+    // Fill the disk to its last block.
+    {
+        QFile remplissage(b.programme + QStringLiteral("remplissage"));
+        QVERIFY(remplissage.open(QIODevice::WriteOnly));
+        const QByteArray bloc(4096, 'x');
+        while (remplissage.write(bloc) == bloc.size() && remplissage.flush()) {
+        }
+    }
+    const Tampon avant = b.form->tampon;
+    const QByteArray joueur_avant = lire(b.fichier_joueur());
+    b.cliquer(b.form->Command8);
+    verifier_echec(b, avant, b.sauvegarde(), plein, charge);
+    verifier_joueur(b.fichier_joueur(), joueur_avant, 0444);
+    qInfo("left on disk: backup %s, %lld bytes; \"Lire sauvegarde\" %s",
+          existe(b.sauvegarde()) ? "present" : "absent",
+          static_cast<long long>(lire(b.sauvegarde()).size()),
+          b.form->Command2->isEnabled() ? "enabled" : "disabled");
+    // No backup that is not one: a load of it would report success over an empty file.
+    QVERIFY2(!existe(b.sauvegarde()) || lire(b.sauvegarde()).size() == 600,
+             "a failed backup left a partial settings.dat beside the program");
+}
+
+void TestPannesEcriture::ecriture_du_joueur_coupee() {
+    // The kernel stops the write halfway (a file size limit): the read-only attribute was
+    // already cleared and must come back.
+    Banc b;
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    const QString chemin = b.fichier_joueur();
+    const QByteArray fichier_avant = lire(chemin);
+    // An edit, so that a cut write would show in the file.
+    b.cliquer(b.form->Command3);
+    auto* bouton = b.form->parametre->Option3().bouton(5);
+    b.cliquer(bouton);
+    QCOMPARE(b.form->tampon[champs::mode_repetition], 5);
+    const Tampon avant = b.form->tampon;
+
+    rlimit ancienne{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = ancienne;
+    limite.rlim_cur = 300;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    b.cliquer(b.form->enreg_ibead);
+    ::setrlimit(RLIMIT_FSIZE, &ancienne);
+    std::signal(SIGXFSZ, signal_avant);
+
+    verifier_echec(b, avant, chemin, ibead::raison_echec(std::make_error_code(std::errc::file_too_large)),
+                   ibead::texte_non_enregistre);
+    const QByteArray apres = lire(chemin);
+    QCOMPARE(apres.size(), fichier_avant.size());
+    QCOMPARE(mode(chemin), mode_t{0444});
+    qInfo("left on disk: settings.dat of %lld bytes, mode %o, the first %d bytes written",
+          static_cast<long long>(apres.size()), mode(chemin), 300);
+}
+
+void TestPannesEcriture::sauvegarde_en_lecture_seule() {
+    if (!sans_privilege()) {
+        return;
+    }
+    Banc b;
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    const QByteArray ancienne = octets(image(valeurs_b));
+    QVERIFY(ecrire(b.sauvegarde(), ancienne));
+    QCOMPARE(::chmod(systeme(b.sauvegarde()).c_str(), 0444), 0);
+    QVERIFY(b.demarrer());
+    QVERIFY(b.form->Command2->isEnabled());
+    const Tampon avant = b.form->tampon;
+
+    b.cliquer(b.form->Command8);
+    verifier_echec(b, avant, b.sauvegarde(), refuse, charge);
+    QVERIFY(lire(b.sauvegarde()) == ancienne);
+    QCOMPARE(mode(b.sauvegarde()), mode_t{0444});
+    QVERIFY(b.form->Command2->isEnabled());
+    qInfo("left on disk: the old backup, unchanged, read-only");
+}
+
+void TestPannesEcriture::dossier_du_programme_protege() {
+    if (!sans_privilege()) {
+        return;
+    }
+    Banc b;
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QCOMPARE(::chmod(systeme(b.programme).c_str(), 0555), 0);
+    QVERIFY(b.demarrer());
+    const Tampon avant = b.form->tampon;
+
+    b.cliquer(b.form->Command8);
+    verifier_echec(b, avant, b.sauvegarde(), refuse, charge);
+    QVERIFY(!existe(b.sauvegarde()));
+    QVERIFY(!b.form->Command2->isEnabled());
+    // The player's file is not touched by a backup.
+    verifier_joueur(b.fichier_joueur(), octets(image(valeurs_a)), 0444);
+    qInfo("left on disk: nothing new in the program folder");
+}
+
+int main(int argc, char* argv[]) {
+    sans_montage() = espace_de_montage_prive();
+    QApplication application(argc, argv);
+    TestPannesEcriture test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "gui_test_pannes_ecriture.moc"
