@@ -186,6 +186,7 @@ class TestPannesEcriture : public QObject {
     Q_OBJECT
 
 private slots:
+    void lecteur_du_joueur_demonte_data();
     void lecteur_du_joueur_demonte();
     void settings_du_joueur_supprime();
     void lecteur_du_joueur_en_lecture_seule_data();
@@ -196,19 +197,47 @@ private slots:
     void dossier_du_programme_protege();
 
 private:
-    // Root cases: the player's drive is a small tmpfs of this process's own namespace.
-    bool preparer_montage(Banc& b);
+    // Root cases: the player's drive is a small tmpfs, or an ext2 image on a loop device,
+    // mounted in this process's own namespace.
+    bool preparer_montage(Banc& b, const QString& type_fs = QStringLiteral("tmpfs"));
     // Unprivileged cases: as root, the same case run again as nobody; true when this run
     // is to do the case itself.
     bool sans_privilege();
 };
 
-bool TestPannesEcriture::preparer_montage(Banc& b) {
+bool TestPannesEcriture::preparer_montage(Banc& b, const QString& type_fs) {
     if (!sans_montage().isEmpty()) {
         QTest::qSkip(qPrintable(QStringLiteral("needs root and a mount namespace of its own: ") +
                                 sans_montage()),
                      __FILE__, __LINE__);
         return false;
+    }
+    if (type_fs == QLatin1String("ext2")) {
+        const QString image = b.dossier.path() + QStringLiteral("/disque.img");
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(2 * 1024 * 1024)) {
+            QTest::qFail("no disk image", __FILE__, __LINE__);
+            return false;
+        }
+        f.close();
+        QProcess mkfs;
+        mkfs.start(QStringLiteral("mkfs.ext2"), {QStringLiteral("-q"), QStringLiteral("-F"), image});
+        QProcess montage;
+        if (!mkfs.waitForFinished(30000) || mkfs.exitCode() != 0) {
+            QTest::qSkip("no mkfs.ext2 to make the disk image", __FILE__, __LINE__);
+            return false;
+        }
+        // mount(8) sets up the loop device; it runs in this namespace, being our child.
+        montage.start(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"),
+                                                image, b.joueur});
+        if (!montage.waitForFinished(30000) || montage.exitCode() != 0) {
+            QTest::qSkip(qPrintable(QStringLiteral("loop mount refused: ") +
+                                    QString::fromLocal8Bit(montage.readAllStandardError())),
+                         __FILE__, __LINE__);
+            return false;
+        }
+        b.montes << b.joueur;
+        return true;
     }
     if (!b.monter(b.joueur, QStringLiteral("size=1m,mode=0755"))) {
         QTest::qSkip(qPrintable(QStringLiteral("tmpfs refused: ") +
@@ -261,9 +290,16 @@ bool TestPannesEcriture::sans_privilege() {
     return false;
 }
 
+void TestPannesEcriture::lecteur_du_joueur_demonte_data() {
+    QTest::addColumn<QString>("type_fs");
+    QTest::newRow("tmpfs") << QStringLiteral("tmpfs");
+    QTest::newRow("ext2 on a loop device") << QStringLiteral("ext2");
+}
+
 void TestPannesEcriture::lecteur_du_joueur_demonte() {
+    QFETCH(QString, type_fs);
     Banc b;
-    if (!preparer_montage(b)) {
+    if (!preparer_montage(b, type_fs)) {
         return;
     }
     QVERIFY(b.poser_joueur(image(valeurs_a)));
@@ -300,15 +336,20 @@ void TestPannesEcriture::settings_du_joueur_supprime() {
 }
 
 void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule_data() {
+    QTest::addColumn<QString>("type_fs");
     QTest::addColumn<int>("mode_fichier");
-    QTest::newRow("file read-only, as the program leaves it") << 0444;
-    QTest::newRow("file writable") << 0644;
+    for (const char* type_fs : {"tmpfs", "ext2"}) {
+        QTest::addRow("%s, file read-only as the program leaves it", type_fs)
+            << QString::fromLatin1(type_fs) << 0444;
+        QTest::addRow("%s, file writable", type_fs) << QString::fromLatin1(type_fs) << 0644;
+    }
 }
 
 void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule() {
+    QFETCH(QString, type_fs);
     QFETCH(int, mode_fichier);
     Banc b;
-    if (!preparer_montage(b)) {
+    if (!preparer_montage(b, type_fs)) {
         return;
     }
     QVERIFY(b.poser_joueur(image(valeurs_a)));
