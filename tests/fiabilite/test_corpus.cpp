@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Corpus, EveryKeptInputPasses) {
+TEST(IBEAD_SUITE, EveryKeptInputPasses) {
     std::vector<fs::path> fichiers;
     for (const auto& e : fs::directory_iterator(IBEAD_CORPUS)) {
         if (e.is_regular_file()) {
