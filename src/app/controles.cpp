@@ -30,6 +30,12 @@ void fond(QWidget* w, const QColor& c) {
     w->setAutoFillBackground(true);
 }
 
+void couleur_option(QRadioButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, c);
+    b->setPalette(p);
+}
+
 GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
     groupe_.setExclusive(true);
     connect(&groupe_, &QButtonGroup::idClicked, this, [this](int id) {

@@ -22,6 +22,9 @@ QRect tw(int gauche, int haut, int largeur, int hauteur);
 QColor couleur_bgr(unsigned valeur);
 // Gives a widget its own background colour (frames, labels, option buttons).
 void fond(QWidget* w, const QColor& c);
+// Gives an option button the colour of the frame it stands on without filling it: a filled
+// button would hide the lower part of the one above where they overlap.
+void couleur_option(QRadioButton* b, const QColor& c);
 
 // Posts a text on the status line.
 using Statut = std::function<void(const QString&)>;

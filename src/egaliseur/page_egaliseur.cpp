@@ -41,15 +41,6 @@ constexpr std::int16_t courbes_defaut[champs::nb_courbes][champs::nb_bandes] = {
     {-3, 7, 7, 5, 2}, {0, -3, -1, 7, 0},    {0, 0, 0, 0, 0},
 };
 
-// Option buttons stay transparent over their frame, which has the same colour: a filled
-// button would hide the lower part of the one above where they overlap, and buttons fill
-// with their button colour, not the window colour.
-void couleur_option(QRadioButton* b, const QColor& c) {
-    QPalette p = b->palette();
-    p.setColor(QPalette::Window, c);
-    b->setPalette(p);
-}
-
 } // namespace
 
 PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)

@@ -18,15 +18,6 @@ const char* const legendes_option11[champs::nb_touche_ab] = {
     "SRS-WOW-3D", "Enregistrement", "Saut dossier", "Saut 10 plages", "retour 5 secondes",
 };
 
-// Option buttons stay transparent over their frame, which has the same colour: a filled
-// button would hide the lower part of the one above where they overlap, and buttons fill
-// with their button colour, not the window colour.
-void couleur_option(QRadioButton* b, const QColor& c) {
-    QPalette p = b->palette();
-    p.setColor(QPalette::Window, c);
-    b->setPalette(p);
-}
-
 } // namespace
 
 PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)

@@ -33,15 +33,6 @@ QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const 
     return l;
 }
 
-// Option buttons stay transparent over their frame, which has the same colour: a filled
-// button would hide the lower part of the one above where they overlap, and buttons fill
-// with their button colour, not the window colour.
-void couleur_option(QRadioButton* b, const QColor& c) {
-    QPalette p = b->palette();
-    p.setColor(QPalette::Window, c);
-    b->setPalette(p);
-}
-
 } // namespace
 
 PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
