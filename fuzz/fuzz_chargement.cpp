@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     FUZZ_VERIFIER(*lus == n);
     FUZZ_VERIFIER(n == 0 || std::memcmp(t.data(), donnees, n) == 0);
     FUZZ_VERIFIER(std::all_of(t.begin() + static_cast<std::ptrdiff_t>(n), t.end(),
-                         [](std::uint8_t c) { return c == 0xA5; }));
+                              [](std::uint8_t c) { return c == 0xA5; }));
 
     if (!option(t, champs::egal_actif, champs::nb_egal_actif)) {
         return 0;
@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         FUZZ_VERIFIER(khz < (1u << 24));
         for (const char* sep : {".", ","}) {
             const auto relu = texte_freq(freq_texte(khz, sep));
-            FUZZ_VERIFIER(relu.has_value() && *relu >= 0 && static_cast<std::uint32_t>(*relu) + 50 >= khz &&
-                     static_cast<std::uint32_t>(*relu) <= khz + 50);
+            FUZZ_VERIFIER(relu.has_value() && *relu >= 0 &&
+                          static_cast<std::uint32_t>(*relu) + 50 >= khz &&
+                          static_cast<std::uint32_t>(*relu) <= khz + 50);
         }
     }
     if (!option(t, champs::num_preset_fm, champs::nb_num_preset_fm)) {
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const int preset = t[champs::num_preset_fm];
     copier_freq_courante(t, preset);
     FUZZ_VERIFIER(lire_frequence(t, champs::freq_courante) ==
-             lire_frequence(t, champs::freq_preset(preset)));
+                  lire_frequence(t, champs::freq_preset(preset)));
     const std::pair<std::size_t, int> groupes[] = {
         {champs::mode_repetition, champs::nb_mode_repetition},
         {champs::qualite_enreg, champs::nb_qualite_enreg},

@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
     const auto khz = ibead::texte_freq(texte);
-    const bool separateur = texte.find('.') != std::string_view::npos ||
-                            texte.find(',') != std::string_view::npos;
+    const bool separateur =
+        texte.find('.') != std::string_view::npos || texte.find(',') != std::string_view::npos;
     // No separator is a bad value; a value is whole megahertz and one tenth.
     FUZZ_VERIFIER(!khz || separateur);
     FUZZ_VERIFIER(!khz || *khz % 100 == 0);

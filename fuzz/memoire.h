@@ -31,8 +31,8 @@ public:
         }
         std::size_t ecrits = 0;
         while (ecrits < taille) {
-            const ssize_t n = ::pwrite(fd_, donnees + ecrits, taille - ecrits,
-                                       static_cast<off_t>(ecrits));
+            const ssize_t n =
+                ::pwrite(fd_, donnees + ecrits, taille - ecrits, static_cast<off_t>(ecrits));
             if (n <= 0) {
                 std::abort();
             }
@@ -48,11 +48,10 @@ private:
 } // namespace fuzz
 
 // A broken property: says which one, then stops the run as a crash.
-#define FUZZ_VERIFIER(condition)                                                           \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__,       \
-                         #condition);                                                      \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_VERIFIER(condition)                                                                   \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition);  \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)

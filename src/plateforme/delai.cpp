@@ -81,10 +81,9 @@ std::vector<std::string> PlateformeDelai::lecteurs() {
 Resultat<std::string> PlateformeDelai::dossier_courant(const std::string& lecteur) {
     echeance_sonde_ = horloge::now() + delai_;
     dossier_sonde_.clear();
-    auto r = sonder<std::string>(attente_, "dossier:" + lecteur, Etape::dossier, echeance_sonde_,
-                                 [interne = interne_, lecteur] {
-                                     return interne->dossier_courant(lecteur);
-                                 });
+    auto r = sonder<std::string>(
+        attente_, "dossier:" + lecteur, Etape::dossier, echeance_sonde_,
+        [interne = interne_, lecteur] { return interne->dossier_courant(lecteur); });
     if (r) {
         dossier_sonde_ = r.valeur();
     }
@@ -98,8 +97,7 @@ bool PlateformeDelai::est_racine(const std::string& dossier) {
 Resultat<std::vector<std::string>> PlateformeDelai::lister(const std::string& dossier,
                                                            const std::string& nom) {
     // Right after its drive answered, a listing has what is left of that drive's time.
-    const auto echeance =
-        dossier == dossier_sonde_ ? echeance_sonde_ : horloge::now() + delai_;
+    const auto echeance = dossier == dossier_sonde_ ? echeance_sonde_ : horloge::now() + delai_;
     dossier_sonde_.clear();
     return sonder<std::vector<std::string>>(
         attente_, "lister:" + dossier + '\0' + nom, Etape::listage, echeance,

@@ -65,14 +65,16 @@ inline QByteArray lire(const QString& chemin) {
 
 // Every value that a load shows.
 struct Valeurs {
-    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction,
-        retro, usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
+    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction, retro,
+        usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
     int bandes[5]; // curve 0, the one shown after start-up
 };
 
 // Two files that differ in every control, so that a load shows which controls it reached.
-inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2, 0, 4, 1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
-inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5, 1, 0, 0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
+inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2,
+                               0, 4,     1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
+inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5,
+                               1, 0,      0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
 
 // A file whose load rewrites nothing: every field as the program writes it, every other
 // byte a pattern.
@@ -114,7 +116,8 @@ inline Tampon image(const Valeurs& v) {
 class Fenetre {
 public:
     QTemporaryDir dossier;
-    std::shared_ptr<ibead::PlateformeFactice> factice = std::make_shared<ibead::PlateformeFactice>();
+    std::shared_ptr<ibead::PlateformeFactice> factice =
+        std::make_shared<ibead::PlateformeFactice>();
     std::unique_ptr<ibead::MessagesEnregistres> messages =
         std::make_unique<ibead::MessagesEnregistres>();
     std::unique_ptr<ibead::Form1> form;

@@ -57,9 +57,11 @@ Tampon tirer(std::mt19937& alea) {
         c = static_cast<std::uint8_t>(octet(alea));
     }
     for (const Groupe& g : groupes) {
-        t[g.champ] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, g.nb - 1)(alea));
+        t[g.champ] =
+            static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, g.nb - 1)(alea));
     }
-    t[champs::contraste] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 105)(alea));
+    t[champs::contraste] =
+        static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 105)(alea));
     for (int b = 0; b < champs::nb_bandes; ++b) {
         const int v = std::uniform_int_distribution<int>(-12, 20)(alea);
         t[champs::bande(0, b)] = static_cast<std::uint8_t>(v < 0 ? v + 256 : v);
@@ -67,7 +69,8 @@ Tampon tirer(std::mt19937& alea) {
     // Now and then a level that matches a row, or a contrast that is a multiple of ten,
     // so that the sliders also stay where they stand.
     if (octet(alea) < 96) {
-        t[champs::true_bass + 2] = ibead::table_niveaux[static_cast<std::size_t>(octet(alea) % 11)][2];
+        t[champs::true_bass + 2] =
+            ibead::table_niveaux[static_cast<std::size_t>(octet(alea) % 11)][2];
         t[champs::son_3d + 2] = ibead::table_niveaux[static_cast<std::size_t>(octet(alea) % 11)][2];
         t[champs::contraste] = static_cast<std::uint8_t>(10 * (octet(alea) % 11));
     }
@@ -118,8 +121,8 @@ void TestAllerRetour::fichiers_aleatoires() {
                               .arg(attendu[k]);
             }
         }
-        QVERIFY2(ecarts.isEmpty(), qPrintable(quoi + QStringLiteral(":\n  ") +
-                                              ecarts.join(QStringLiteral("\n  "))));
+        QVERIFY2(ecarts.isEmpty(),
+                 qPrintable(quoi + QStringLiteral(":\n  ") + ecarts.join(QStringLiteral("\n  "))));
         reecrits += attendu != fichier ? 1 : 0;
     }
     qInfo("seed %u: %d files written back, %d with bytes rewritten by the controls", graine,

@@ -28,8 +28,8 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     const std::string lent = f.lecteur(QStringLiteral("lent"), &joueur).toStdString();
     const std::string sourd = f.lecteur(QStringLiteral("sourd")).toStdString();
     auto bloqueur = std::make_shared<Bloqueur>();
-    f.factice->panne = [=](const std::string& op, const std::string& chemin)
-        -> std::optional<ibead::Echec> {
+    f.factice->panne = [=](const std::string& op,
+                           const std::string& chemin) -> std::optional<ibead::Echec> {
         if ((op == "dossier_courant" && chemin == muet) || (op == "lister" && chemin == sourd)) {
             bloqueur->attendre();
         }

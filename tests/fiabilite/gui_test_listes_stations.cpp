@@ -68,19 +68,21 @@ void TestListesStations::liste_abimee_data() {
         << QStringList{QStringLiteral("Nîmes (Nîmes)"), QStringLiteral("Paris (Paris)")}
         << QStringList{QStringLiteral("95.2 Radio €")} << 1
         << QStringList{QStringLiteral("98.0 Radio ÿ")} << QString();
-    static const char nul[] = "Pa\0risx;Paris;9\0" "5.2;A\0\nLyonx;\0Lyon;98.0;B\n";
-    QTest::newRow("NUL bytes")
-        << QByteArray(nul, sizeof nul - 1)
-        << QStringList{QStringLiteral("Paris (Paris)"), QStringLiteral("Lyon (Lyon)")}
-        << QStringList{QStringLiteral("95.2 A")} << 1 << QStringList{QStringLiteral("98.0 B")}
-        << QString();
+    static const char nul[] = "Pa\0risx;Paris;9\0"
+                              "5.2;A\0\nLyonx;\0Lyon;98.0;B\n";
+    QTest::newRow("NUL bytes") << QByteArray(nul, sizeof nul - 1)
+                               << QStringList{QStringLiteral("Paris (Paris)"),
+                                              QStringLiteral("Lyon (Lyon)")}
+                               << QStringList{QStringLiteral("95.2 A")} << 1
+                               << QStringList{QStringLiteral("98.0 B")} << QString();
     {
         QByteArray dix_mo("Grandx;Grand;95.2;");
         dix_mo += QByteArray(10 * 1024 * 1024, 'A');
         dix_mo += "\nParisx;Paris;98.0;B\n";
         // The first town's one station: as much of its name as a record keeps.
         QTest::newRow("a 10 MB line")
-            << dix_mo << QStringList{QStringLiteral("Grand (Grand)"), QStringLiteral("Paris (Paris)")}
+            << dix_mo
+            << QStringList{QStringLiteral("Grand (Grand)"), QStringLiteral("Paris (Paris)")}
             << QStringList{QStringLiteral("95.2 ") + QString(65536 - 18, QLatin1Char('A'))} << 1
             << QStringList{QStringLiteral("98.0 B")} << QString();
     }

@@ -21,8 +21,8 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +42,8 @@ QString espace_de_montage_prive() {
         return QStringLiteral("not root");
     }
     if (::unshare(CLONE_NEWNS) != 0) {
-        return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("unshare(CLONE_NEWNS): %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     // Nothing mounted here reaches the machine, nor the other way round.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -65,8 +66,8 @@ std::string systeme(const QString& s) {
 }
 
 bool monter_tmpfs(const QString& point, const QString& options) {
-    return ::mount("ibead-essai", systeme(point).c_str(), "tmpfs", 0,
-                   systeme(options).c_str()) == 0;
+    return ::mount("ibead-essai", systeme(point).c_str(), "tmpfs", 0, systeme(options).c_str()) ==
+           0;
 }
 
 mode_t mode(const QString& chemin) {
@@ -221,15 +222,16 @@ bool TestPannesEcriture::preparer_montage(Banc& b, const QString& type_fs) {
         }
         f.close();
         QProcess mkfs;
-        mkfs.start(QStringLiteral("mkfs.ext2"), {QStringLiteral("-q"), QStringLiteral("-F"), image});
+        mkfs.start(QStringLiteral("mkfs.ext2"),
+                   {QStringLiteral("-q"), QStringLiteral("-F"), image});
         QProcess montage;
         if (!mkfs.waitForFinished(30000) || mkfs.exitCode() != 0) {
             QTest::qSkip("no mkfs.ext2 to make the disk image", __FILE__, __LINE__);
             return false;
         }
         // mount(8) sets up the loop device; it runs in this namespace, being our child.
-        montage.start(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"),
-                                                image, b.joueur});
+        montage.start(QStringLiteral("mount"),
+                      {QStringLiteral("-o"), QStringLiteral("loop"), image, b.joueur});
         if (!montage.waitForFinished(30000) || montage.exitCode() != 0) {
             QTest::qSkip(qPrintable(QStringLiteral("loop mount refused: ") +
                                     QString::fromLocal8Bit(montage.readAllStandardError())),
@@ -268,9 +270,10 @@ bool TestPannesEcriture::sans_privilege() {
     env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     enfant.setProcessEnvironment(env);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                           QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                           QString::fromLatin1(QTest::currentTestFunction())});
+    enfant.start(setpriv,
+                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                  QString::fromLatin1(QTest::currentTestFunction())});
     if (!enfant.waitForFinished(60000)) {
         enfant.kill();
         QTest::qFail("the unprivileged run did not end", __FILE__, __LINE__);
@@ -359,7 +362,8 @@ void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule() {
     const Tampon avant = b.form->tampon;
     const QByteArray fichier_avant = lire(chemin);
 
-    QCOMPARE(::mount(nullptr, systeme(b.joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QCOMPARE(::mount(nullptr, systeme(b.joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+             0);
     b.cliquer(b.form->enreg_ibead);
     verifier_echec(b, avant, chemin, protege, charge);
     verifier_joueur(chemin, fichier_avant, static_cast<mode_t>(mode_fichier));
@@ -425,7 +429,8 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
     ::setrlimit(RLIMIT_FSIZE, &ancienne);
     std::signal(SIGXFSZ, signal_avant);
 
-    verifier_echec(b, avant, chemin, ibead::raison_echec(std::make_error_code(std::errc::file_too_large)),
+    verifier_echec(b, avant, chemin,
+                   ibead::raison_echec(std::make_error_code(std::errc::file_too_large)),
                    ibead::texte_non_enregistre);
     const QByteArray apres = lire(chemin);
     QCOMPARE(apres.size(), fichier_avant.size());

@@ -82,8 +82,8 @@ void TestPseudo::pseudo_systemes_jamais_ouverts() {
     Fenetre f;
     const QByteArray joueur = octets(image(valeurs_a));
     // Real folders, each declared by the table as a filesystem of its kind.
-    const QStringList pseudo = {QStringLiteral("autofs"), QStringLiteral("proc"),
-                                QStringLiteral("sysfs"), QStringLiteral("devpts"),
+    const QStringList pseudo = {QStringLiteral("autofs"),  QStringLiteral("proc"),
+                                QStringLiteral("sysfs"),   QStringLiteral("devpts"),
                                 QStringLiteral("fusectl"), QStringLiteral("cgroup2")};
     QString table;
     int id = 20;
@@ -95,7 +95,9 @@ void TestPseudo::pseudo_systemes_jamais_ouverts() {
     }
     const QString vrai = f.creer(QStringLiteral("usb"));
     QVERIFY(ecrire(vrai + QStringLiteral("settings.dat"), joueur));
-    table += QStringLiteral("%1 1 8:1 / %2 rw,relatime - vfat /dev/sdb1 rw\n").arg(id).arg(vrai.chopped(1));
+    table += QStringLiteral("%1 1 8:1 / %2 rw,relatime - vfat /dev/sdb1 rw\n")
+                 .arg(id)
+                 .arg(vrai.chopped(1));
     const QString mountinfo = f.creer(QStringLiteral("table")) + QStringLiteral("mountinfo");
     QVERIFY(ecrire(mountinfo, table.toUtf8()));
 

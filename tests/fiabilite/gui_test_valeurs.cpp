@@ -87,7 +87,8 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
             QStringList ecarts;
             const Affichage vu = lire_affichage(*f.form);
             if (!(vu == affichage)) {
-                ecarts << QStringLiteral("shown  %1\n      expected %2").arg(decrire(vu), decrire(affichage));
+                ecarts << QStringLiteral("shown  %1\n      expected %2")
+                              .arg(decrire(vu), decrire(affichage));
             }
             for (std::size_t k = 0; k < attendu.size(); ++k) {
                 if (f.form->tampon[k] != attendu[k]) {
@@ -98,15 +99,17 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
                 }
             }
             if (f.form->enreg_ibead->isEnabled() != reussi) {
-                ecarts << QStringLiteral("\"Ecrire i-bead\" %1").arg(reussi ? "disabled" : "enabled");
+                ecarts
+                    << QStringLiteral("\"Ecrire i-bead\" %1").arg(reussi ? "disabled" : "enabled");
             }
             const QStringList messages = reussi ? QStringList() : QStringList{inconnu};
             if (f.textes() != messages) {
-                ecarts << QStringLiteral("messages [%1]").arg(f.textes().join(QStringLiteral("; ")));
+                ecarts
+                    << QStringLiteral("messages [%1]").arg(f.textes().join(QStringLiteral("; ")));
             }
             // A failed load leaves what the last rule posted; the first group posts, and
             // nothing runs before it.
-            const QString statut = reussi ? charge
+            const QString statut = reussi                                 ? charge
                                    : (o == champs::egal_actif && v >= 12) ? statut_avant
                                                                           : non_enregistre;
             if (f.statut() != statut) {

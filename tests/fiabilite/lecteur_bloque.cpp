@@ -20,9 +20,9 @@ int main(int argc, char* argv[]) {
     f.lecteur(QStringLiteral("d1"), &joueur);
     // Never opened: the thread waits for as long as the program lives.
     auto bloqueur = std::make_shared<fiab::Bloqueur>();
-    f.factice->panne = [bloqueur, muet = muet.toStdString()](const std::string&,
-                                                             const std::string& chemin)
-        -> std::optional<ibead::Echec> {
+    f.factice->panne = [bloqueur, muet = muet.toStdString()](
+                           const std::string&,
+                           const std::string& chemin) -> std::optional<ibead::Echec> {
         if (chemin == muet) {
             bloqueur->attendre();
         }

@@ -47,17 +47,28 @@ constexpr std::array<Groupe, nb_groupes> groupes = {{
 
 inline ibead::GroupeOptions& groupe(ibead::Form1& f, int i) {
     switch (i) {
-    case 0: return f.egaliseur->Option1();
-    case 1: return f.page_fm->Option2();
-    case 2: return f.parametre->Option3();
-    case 3: return f.parametre->Option4();
-    case 4: return f.parametre->Option5();
-    case 5: return f.parametre->Option6();
-    case 6: return f.parametre->Option7();
-    case 7: return f.parametre->Option8();
-    case 8: return f.srs->Option9();
-    case 9: return f.srs->Option10();
-    default: return f.generale->Option11();
+    case 0:
+        return f.egaliseur->Option1();
+    case 1:
+        return f.page_fm->Option2();
+    case 2:
+        return f.parametre->Option3();
+    case 3:
+        return f.parametre->Option4();
+    case 4:
+        return f.parametre->Option5();
+    case 5:
+        return f.parametre->Option6();
+    case 6:
+        return f.parametre->Option7();
+    case 7:
+        return f.parametre->Option8();
+    case 8:
+        return f.srs->Option9();
+    case 9:
+        return f.srs->Option10();
+    default:
+        return f.generale->Option11();
     }
 }
 

@@ -25,9 +25,10 @@ constexpr milliseconds delai{300};
 class Delai : public ::testing::Test {
 protected:
     void SetUp() override {
-        racine = fs::temp_directory_path() /
-                 ("ibead-delai-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        racine =
+            fs::temp_directory_path() /
+            ("ibead-delai-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(racine / "d0");
         fs::create_directories(racine / "d1");
         std::ofstream(racine / "d1" / "settings.dat") << std::string(600, 'x');
@@ -51,9 +52,9 @@ protected:
 
     // The operation `operation` on `chemin` waits at the gate.
     void bloquer(const std::string& operation, const std::string& chemin) {
-        factice->panne = [b = bloqueur, operation, chemin](const std::string& op,
-                                                           const std::string& c)
-            -> std::optional<ibead::Echec> {
+        factice->panne = [b = bloqueur, operation,
+                          chemin](const std::string& op,
+                                  const std::string& c) -> std::optional<ibead::Echec> {
             if (op == operation && c == chemin) {
                 b->attendre();
             }
@@ -120,8 +121,9 @@ TEST_F(Delai, HungDriveGivesUpOnceAndIsNotAskedAgainWhileStuck) {
 TEST_F(Delai, ListingSharesItsDrivesTime) {
     // The folder answers after most of the delay, then the listing hangs: the drive as a
     // whole still costs one delay.
-    factice->panne = [b = bloqueur, d1 = d(1)](const std::string& op,
-                                               const std::string& c) -> std::optional<ibead::Echec> {
+    factice->panne = [b = bloqueur,
+                      d1 = d(1)](const std::string& op,
+                                 const std::string& c) -> std::optional<ibead::Echec> {
         if (op == "dossier_courant" && c == d1) {
             std::this_thread::sleep_for(delai * 2 / 3);
         }
