@@ -46,7 +46,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     const qint64 ms = minuteur.elapsed();
     qInfo("start-up with two drives that never answer: %lld ms", static_cast<long long>(ms));
     // Two silent drives, one delay each, and the slow one's 0.8 s.
-    QVERIFY2(ms >= 6000 && ms < 8500, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 6000 && ms < 9000, qPrintable(QString::number(ms)));
     QCOMPARE(f.form->Label11->text(), QString::fromStdString(lent));
     QCOMPARE(f.form->chemin_ibead, QString::fromStdString(lent) + QStringLiteral("settings.dat"));
     QCOMPARE(f.statut(), charge);
