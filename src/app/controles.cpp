@@ -73,6 +73,7 @@ BarreVerticale::BarreVerticale(int minimum, int maximum, int valeur, QWidget* pa
     setPageStep(1);
     setTracking(false);
     setInvertedAppearance(true);
+    setFocusPolicy(Qt::StrongFocus);
     // Inverted appearance moves the thumb but not the actions: turn them round where they
     // are triggered, before the new position propagates.
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {

@@ -120,6 +120,43 @@ void LabelRacine::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------------------
 
+// Tab follows each page from top to bottom and left to right; a page of columns is read
+// column by column. Hidden pages are skipped by Tab, so one chain serves them all.
+void Form1::ordre_tabulation() {
+    QStringList noms = {"Command5", "Command6", "Command3", "show_egal", "Command9",
+                        "Command1", "enreg_ibead", "Command2", "Command8", "fin"};
+    const auto groupe = [&noms](const QString& nom, int n) {
+        for (int k = 0; k < n; ++k)
+            noms << nom + QLatin1Char('_') + QString::number(k);
+    };
+    groupe("Option11", 5);
+    noms << "VScroll2";
+    for (int k = 0; k < 15; ++k)
+        noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
+    noms << "enreg_f_fm" << "Combo2" << "List1" << "Combo1";
+    groupe("VScroll1", 5);
+    noms << "def_egal" << "raz_egali";
+    groupe("Option1", 12);
+    groupe("Option3", 6);
+    groupe("Option4", 7);
+    groupe("Option5", 6);
+    groupe("Option6", 5);
+    groupe("Option7", 6);
+    groupe("Option8", 2);
+    noms << "VScroll3" << "VScroll4";
+    groupe("Option9", 6);
+    groupe("Option10", 2);
+    QWidget* avant = nullptr;
+    for (const QString& nom : noms) {
+        auto* w = findChild<QWidget*>(nom);
+        if (w == nullptr)
+            continue;
+        if (avant != nullptr)
+            QWidget::setTabOrder(avant, w);
+        avant = w;
+    }
+}
+
 Form1::Form1(Plateforme& plateforme, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -201,6 +238,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     srs = new PageSrs(this, tampon, st);
     // Whatever the pages set up, a page starts hidden and the home page shows.
     montrer_page(nullptr);
+    ordre_tabulation();
 
     connect(Command5, &QPushButton::clicked, this, [this] { montrer_page(nullptr); });
     connect(Command6, &QPushButton::clicked, this, [this] { montrer_page(page_fm); });

@@ -93,6 +93,7 @@ private:
     // Shows one page: nullptr is the home page.
     void montrer_page(QWidget* page);
     void centrer();
+    void ordre_tabulation();
     void balayer_lecteurs(std::string& racine, std::string& nom);
     void echec_chargement();
     void enreg_ibead_Click();

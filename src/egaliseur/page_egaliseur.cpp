@@ -57,6 +57,7 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
     // Typing must give exactly what is typed: no completion that would pick a curve.
     combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("Combo1"));
+    combo1_->lineEdit()->setAccessibleName(QStringLiteral("Courbe"));
     combo1_->setGeometry(tw(120, 240, 2655, 315));
 
     def_egal_ = new QPushButton(QStringLiteral("Valeurs par défaut"), this);

@@ -97,6 +97,7 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
         const Groupe& d = groupes[g];
         auto* frame = new QGroupBox(QString::fromUtf8(d.legende_frame), this);
         frame->setObjectName(QString::fromUtf8(d.frame));
+        frame->setAccessibleName(frame->title());
         frame->setGeometry(d.geometrie_frame);
         GroupeOptions& groupe = groupes_[g];
         for (std::size_t k = 0; k < d.legendes.size(); ++k) {

@@ -19,6 +19,7 @@ const char* const legendes_option9[champs::nb_ecouteurs] = {
 QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, const QRect& g) {
     auto* f = new QGroupBox(legende, parent);
     f->setObjectName(QString::fromUtf8(nom));
+    f->setAccessibleName(legende);
     f->setGeometry(g);
     fond(f, couleur_page);
     return f;
