@@ -1,7 +1,11 @@
 #include "app/controles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionGroupBox>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -28,6 +32,57 @@ void fond(QWidget* w, const QColor& c) {
     p.setColor(w->backgroundRole(), c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+namespace {
+
+// An etched line at half the caption's height, broken where the caption stands; the
+// caption itself is left to the style.
+class StyleCadre : public QProxyStyle {
+public:
+    StyleCadre() : QProxyStyle(nullptr) {}
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+        if (cc == CC_GroupBox && sc == SC_GroupBoxLabel) {
+            r.translate(6, 0); // the caption a little in from the corner
+        }
+        return r;
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+        if (cc != CC_GroupBox || !g || g->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+            return;
+        }
+        const QRect texte = subControlRect(cc, opt, SC_GroupBoxLabel, w).adjusted(-2, 0, 2, 0);
+        const QRect r = opt->rect;
+        const int haut = texte.center().y();
+        p->save();
+        p->setClipRegion(QRegion(r).subtracted(QRegion(texte)));
+        p->setPen(opt->palette.color(QPalette::Mid));
+        p->drawRect(r.left(), haut, r.width() - 2, r.bottom() - haut - 1);
+        p->setPen(opt->palette.color(QPalette::Light));
+        p->drawRect(r.left() + 1, haut + 1, r.width() - 2, r.bottom() - haut - 1);
+        p->restore();
+        QStyleOptionGroupBox legende(*g);
+        legende.subControls = g->subControls & SC_GroupBoxLabel;
+        QProxyStyle::drawComplexControl(cc, &legende, p, w);
+    }
+};
+
+} // namespace
+
+void cadre_classique(QGroupBox* cadre) {
+    static StyleCadre* style = [] {
+        auto* s = new StyleCadre;
+        s->setParent(qApp);
+        return s;
+    }();
+    cadre->setStyle(style);
 }
 
 void couleur_option(QRadioButton* b, const QColor& c) {

@@ -3,6 +3,7 @@
 // runs on every selection, sliders whose top end is the maximum, the status line.
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QColor>
 #include <QRadioButton>
 #include <QRect>
@@ -25,6 +26,10 @@ void fond(QWidget* w, const QColor& c);
 // Gives an option button the colour of the frame it stands on without filling it: a filled
 // button would hide the lower part of the one above where they overlap.
 void couleur_option(QRadioButton* b, const QColor& c);
+
+// Frames drawn with their caption set in the top line, as the player's tool always showed
+// them: the controls placed near a frame's top then stay clear of its line.
+void cadre_classique(QGroupBox* cadre);
 
 // Posts a text on the status line.
 using Statut = std::function<void(const QString&)>;

@@ -238,6 +238,9 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     srs = new PageSrs(this, tampon, st);
     // Whatever the pages set up, a page starts hidden and the home page shows.
     montrer_page(nullptr);
+    for (QGroupBox* cadre : findChildren<QGroupBox*>()) {
+        cadre_classique(cadre);
+    }
     ordre_tabulation();
 
     connect(Command5, &QPushButton::clicked, this, [this] { montrer_page(nullptr); });
