@@ -6,6 +6,7 @@
 #include "settings/champs.h"
 #include "settings/encodages.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -105,10 +106,82 @@ QString nom_affiche(const QString& chemin) {
     return QDir::toNativeSeparators(chemin);
 }
 
-// Lets pending events run now and then while a long file is read without adding items.
-constexpr int pause_lecture_ms = 50;
+// Lets pending events run now and then while a long file is read without adding items,
+// so that the window answers well within the 50 ms a user notices. The clock is read
+// after a long record or every few short ones: reading it costs more than a short record.
+constexpr int pause_lecture_ms = 10;
+constexpr std::size_t enregistrement_long = 4096;
+
+bool temps_de_pause(QElapsedTimer& minuteur, unsigned& lus, std::size_t taille) {
+    if (++lus % 16 != 0 && taille < enregistrement_long)
+        return false;
+    return minuteur.elapsed() >= pause_lecture_ms;
+}
+
+QString qtexte(std::string_view texte) {
+    QString s = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+    // Sized for the bytes: give back what accented text does not use.
+    if (s.size() < static_cast<qsizetype>(texte.size()))
+        s.squeeze();
+    return s;
+}
 
 } // namespace
+
+// The town selector's items: their texts alone, which is all a combo box asks of them. A
+// list of tens of thousands of towns costs a few bytes per item beyond its text, where a
+// standard item model costs a few hundred.
+class ModeleVilles : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void ajouter(QString texte) {
+        const auto n = static_cast<int>(textes_.size());
+        beginInsertRows({}, n, n);
+        textes_.push_back(std::move(texte));
+        endInsertRows();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(textes_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!valide(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return textes_.at(index.row());
+    }
+    bool setData(const QModelIndex& index, const QVariant& valeur, int role) override {
+        if (!valide(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return false;
+        textes_[index.row()] = valeur.toString();
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+    bool insertRows(int ligne, int nombre, const QModelIndex& parent) override {
+        if (parent.isValid() || ligne < 0 || ligne > rowCount() || nombre < 1)
+            return false;
+        beginInsertRows({}, ligne, ligne + nombre - 1);
+        textes_.insert(ligne, nombre, QString());
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int ligne, int nombre, const QModelIndex& parent) override {
+        if (parent.isValid() || ligne < 0 || nombre < 1 || ligne + nombre > rowCount())
+            return false;
+        beginRemoveRows({}, ligne, ligne + nombre - 1);
+        textes_.remove(ligne, nombre);
+        if (textes_.isEmpty())
+            textes_ = QStringList(); // a long list gives its memory back
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    bool valide(const QModelIndex& index) const {
+        return index.isValid() && !index.parent().isValid() && index.row() < rowCount();
+    }
+    QStringList textes_;
+};
 
 QColor PageFm::couleur_blanche() {
     return QColor(255, 255, 255);
@@ -168,6 +241,8 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     combo2_->setLineEdit(ligne);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setCompleter(nullptr);
+    villes_ = new ModeleVilles(combo2_);
+    combo2_->setModel(villes_);
     combo2_->setGeometry(tw(3360, 360, 3132, 315));
     combo2_->setAccessibleName(QStringLiteral("Ville"));
     ligne->setAccessibleName(QStringLiteral("Ville"));
@@ -320,11 +395,12 @@ void PageFm::remplir_villes(const QString& dossier_programme) {
     combo2_->setUpdatesEnabled(false);
     QElapsedTimer minuteur;
     minuteur.start();
-    while (auto enregistrement = lecteur.suivant()) {
+    unsigned lus = 0;
+    while (auto enregistrement = lecteur.suivant_utf8()) {
         const auto element = element_ville(*enregistrement);
         if (element)
-            combo2_->addItem(QString::fromStdU32String(*element));
-        if (element || minuteur.elapsed() >= pause_lecture_ms) {
+            villes_->ajouter(qtexte(*element));
+        if (element || temps_de_pause(minuteur, lus, enregistrement->size())) {
             QCoreApplication::processEvents();
             if (!garde)
                 return;
@@ -367,7 +443,8 @@ void PageFm::rechercher_ville() {
     do {
         relancer_ = false;
         list1_->clear();
-        const auto cle = cle_element(ville_demandee_.toStdU32String());
+        const QByteArray demandee = ville_demandee_.toUtf8();
+        const auto cle = cle_element(Vue8(demandee.constData(), demandee.size()));
         auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
         if (!ouvert) {
             Messages::afficher(this,
@@ -379,12 +456,13 @@ void PageFm::rechercher_ville() {
             continue;
         }
         LecteurStations lecteur = std::move(ouvert.valeur());
-        Texte retenu;
+        std::string retenu;
         minuteur.start();
-        while (auto enregistrement = lecteur.suivant()) {
-            if (cle && correspond(*enregistrement, *cle))
-                retenu = std::move(*enregistrement);
-            if (minuteur.elapsed() >= pause_lecture_ms) {
+        unsigned lus = 0;
+        while (auto enregistrement = lecteur.suivant_utf8()) {
+            if (cle && correspond(*enregistrement, Vue8(*cle)))
+                retenu.assign(*enregistrement);
+            if (temps_de_pause(minuteur, lus, enregistrement->size())) {
                 QCoreApplication::processEvents();
                 if (!garde)
                     return;
@@ -405,8 +483,8 @@ void PageFm::rechercher_ville() {
                 return;
             continue;
         }
-        for (const Texte& station : lignes_stations(retenu)) {
-            list1_->addItem(QString::fromStdU32String(station));
+        for (const std::string& station : lignes_stations(Vue8(retenu))) {
+            list1_->addItem(qtexte(station));
             QCoreApplication::processEvents();
             if (!garde)
                 return;

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace ibead {
 
+class ModeleVilles;
+
 class PageFm : public QGroupBox {
     Q_OBJECT
 public:
@@ -58,6 +60,7 @@ private:
     std::array<QLineEdit*, 15> text1_{};
     GroupeOptions option2_;
     QComboBox* combo2_ = nullptr;
+    ModeleVilles* villes_ = nullptr; // Combo2's items
     QListWidget* list1_ = nullptr;
     QPushButton* enreg_f_fm_ = nullptr;
     int case_fm_ = 0;

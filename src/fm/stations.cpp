@@ -1,74 +1,154 @@
 #include "fm/stations.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace ibead {
 
 // ---- Fields ----
+// The same rules over UTF-32 and over valid UTF-8: the separators are ASCII, so a byte
+// search finds them as a character search would.
 
-Vue extrait1(Vue texte) {
-    const auto p = texte.find(U';');
-    return p == Vue::npos ? texte : texte.substr(0, p);
+namespace {
+
+template <class V> V avant(V texte, typename V::value_type separateur) {
+    const auto p = texte.find(separateur);
+    return p == V::npos ? texte : texte.substr(0, p);
 }
 
-Vue extrait2(Vue texte) {
-    const auto p = texte.find(U' ');
-    return p == Vue::npos ? texte : texte.substr(0, p);
+template <class V> V apres(V texte, typename V::value_type separateur) {
+    const auto p = texte.find(separateur);
+    return p == V::npos ? V{} : texte.substr(p + 1);
 }
 
-Vue restex(Vue texte) {
-    const auto p = texte.find(U';');
-    return p == Vue::npos ? Vue{} : texte.substr(p + 1);
-}
-
-Vue sans_blancs(Vue texte) {
-    const auto debut = texte.find_first_not_of(U' ');
-    if (debut == Vue::npos)
+template <class V> V blancs_retires(V texte) {
+    const auto debut = texte.find_first_not_of(typename V::value_type(' '));
+    if (debut == V::npos)
         return {};
-    const auto fin = texte.find_last_not_of(U' ');
+    const auto fin = texte.find_last_not_of(typename V::value_type(' '));
     return texte.substr(debut, fin - debut + 1);
 }
 
-std::optional<Texte> element_ville(Vue enregistrement) {
-    const Vue premier = sans_blancs(extrait1(enregistrement));
+// Without its last character; the text is not empty.
+Vue sans_dernier(Vue texte) {
+    return texte.substr(0, texte.size() - 1);
+}
+Vue8 sans_dernier(Vue8 texte) {
+    std::size_t n = texte.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(texte[n]) & 0xC0) == 0x80)
+        --n;
+    return texte.substr(0, n);
+}
+
+template <class V, class T = std::basic_string<typename V::value_type>>
+std::optional<T> element_de(V enregistrement) {
+    using C = typename V::value_type;
+    const V premier = blancs_retires(avant(enregistrement, C(';')));
     if (premier.empty())
         return std::nullopt;
-    Texte element(premier.substr(0, premier.size() - 1));
-    element += U" (";
-    element += sans_blancs(extrait1(restex(enregistrement)));
-    element += U")";
+    const V cle = sans_dernier(premier);
+    const V second = blancs_retires(avant(apres(enregistrement, C(';')), C(';')));
+    T element;
+    element.reserve(cle.size() + second.size() + 3);
+    element += cle;
+    element += C(' ');
+    element += C('(');
+    element += second;
+    element += C(')');
     return element;
 }
 
-std::optional<Texte> cle_element(Vue element) {
-    const auto p = element.rfind(U'(');
-    if (p == Vue::npos || p < 1)
+template <class V, class T = std::basic_string<typename V::value_type>>
+std::optional<T> cle_de(V element) {
+    const auto p = element.rfind(typename V::value_type('('));
+    if (p == V::npos || p < 1)
         return std::nullopt;
-    return Texte(element.substr(0, p - 1));
+    return T(sans_dernier(element.substr(0, p)));
 }
 
-bool correspond(Vue enregistrement, Vue cle) {
-    const Vue premier = extrait1(enregistrement);
-    return !premier.empty() && premier.substr(0, premier.size() - 1) == cle;
+template <class V> bool correspond_a(V enregistrement, V cle) {
+    const V premier = avant(enregistrement, typename V::value_type(';'));
+    // Cheap refusal first: the key must begin the record.
+    if (premier.size() <= cle.size() || premier.compare(0, cle.size(), cle) != 0)
+        return false;
+    return sans_dernier(premier).size() == cle.size();
 }
 
-std::vector<Texte> lignes_stations(Vue enregistrement) {
-    std::vector<Texte> lignes;
-    Vue reste = restex(restex(enregistrement));
+template <class V, class T = std::basic_string<typename V::value_type>>
+std::vector<T> lignes_de(V enregistrement) {
+    using C = typename V::value_type;
+    std::vector<T> lignes;
+    V reste = apres(apres(enregistrement, C(';')), C(';'));
     do {
-        const Vue frequence = extrait1(reste);
-        reste = restex(reste);
-        const Vue nom = extrait1(reste);
-        reste = restex(reste);
-        Texte ligne(frequence);
-        ligne += U' ';
+        const V frequence = avant(reste, C(';'));
+        reste = apres(reste, C(';'));
+        const V nom = avant(reste, C(';'));
+        reste = apres(reste, C(';'));
+        T ligne;
+        ligne.reserve(frequence.size() + nom.size() + 1);
+        ligne += frequence;
+        ligne += C(' ');
         ligne += nom;
         lignes.push_back(std::move(ligne));
     } while (!reste.empty());
     return lignes;
+}
+
+} // namespace
+
+Vue extrait1(Vue texte) {
+    return avant(texte, U';');
+}
+Vue8 extrait1(Vue8 texte) {
+    return avant(texte, ';');
+}
+Vue extrait2(Vue texte) {
+    return avant(texte, U' ');
+}
+Vue8 extrait2(Vue8 texte) {
+    return avant(texte, ' ');
+}
+Vue restex(Vue texte) {
+    return apres(texte, U';');
+}
+Vue8 restex(Vue8 texte) {
+    return apres(texte, ';');
+}
+Vue sans_blancs(Vue texte) {
+    return blancs_retires(texte);
+}
+Vue8 sans_blancs(Vue8 texte) {
+    return blancs_retires(texte);
+}
+
+std::optional<Texte> element_ville(Vue enregistrement) {
+    return element_de(enregistrement);
+}
+std::optional<std::string> element_ville(Vue8 enregistrement) {
+    return element_de(enregistrement);
+}
+std::optional<Texte> cle_element(Vue element) {
+    return cle_de(element);
+}
+std::optional<std::string> cle_element(Vue8 element) {
+    return cle_de(element);
+}
+bool correspond(Vue enregistrement, Vue cle) {
+    return correspond_a(enregistrement, cle);
+}
+bool correspond(Vue8 enregistrement, Vue8 cle) {
+    return correspond_a(enregistrement, cle);
+}
+std::vector<Texte> lignes_stations(Vue enregistrement) {
+    return lignes_de(enregistrement);
+}
+std::vector<std::string> lignes_stations(Vue8 enregistrement) {
+    return lignes_de(enregistrement);
 }
 
 // ---- Characters ----
@@ -77,11 +157,11 @@ namespace {
 
 constexpr char32_t remplacement = 0xFFFD;
 
-// Decodes one UTF-8 character from `s` (regarder() / avancer()); -1 for an invalid
-// sequence, of which the lead byte and the continuation bytes that fitted are consumed.
-template <class S> long decoder_utf8(S& s) {
-    const int b0 = s.regarder();
-    s.avancer();
+// Decodes one UTF-8 character at `p` (before `fin`), moving `p` past it; -1 for an
+// invalid sequence, of which the lead byte and the continuation bytes that fitted are
+// consumed.
+long decoder_utf8(const unsigned char*& p, const unsigned char* fin) {
+    const int b0 = *p++;
     if (b0 < 0x80)
         return b0;
     int suite = 0;
@@ -115,23 +195,92 @@ template <class S> long decoder_utf8(S& s) {
         return -1;
     }
     for (int k = 0; k < suite; ++k) {
-        const int c = s.regarder();
-        if (c < bas || c > haut)
+        if (p == fin || *p < bas || *p > haut)
             return -1;
-        s.avancer();
-        cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
+        cp = (cp << 6) | static_cast<char32_t>(*p++ & 0x3F);
         bas = 0x80;
         haut = 0xBF;
     }
     return static_cast<long>(cp);
 }
 
-struct SourceVue {
-    std::string_view octets;
-    std::size_t i = 0;
-    int regarder() const { return i < octets.size() ? static_cast<unsigned char>(octets[i]) : -1; }
-    void avancer() { ++i; }
-};
+const unsigned char* octets_de(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// Whether the whole text is valid UTF-8. ASCII, nearly all of a station list, is passed
+// eight bytes at a time.
+bool utf8_valide(std::string_view s) {
+    const unsigned char* p = octets_de(s);
+    const unsigned char* const fin = p + s.size();
+    while (p != fin) {
+        while (fin - p >= 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, p, 8);
+            if ((huit & 0x8080808080808080u) != 0)
+                break;
+            p += 8;
+        }
+        if (p == fin)
+            break;
+        if (*p < 0x80) {
+            ++p;
+        } else if (decoder_utf8(p, fin) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ajouter_utf8(std::string& s, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = remplacement;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Valid UTF-8 of text read as Windows-1252, without its NULs.
+std::string depuis_1252_tout(std::string_view s) {
+    std::string r;
+    r.reserve(s.size() + s.size() / 8);
+    for (const char o : s) {
+        const auto b = static_cast<unsigned char>(o);
+        if (b == 0)
+            continue;
+        if (b < 0x80)
+            r += o;
+        else
+            ajouter_utf8(r, depuis_1252(b));
+    }
+    return r;
+}
+
+// Valid UTF-8 of text meant as UTF-8, without its NULs: what does not decode is U+FFFD.
+std::string assainir_utf8(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    const unsigned char* p = octets_de(s);
+    const unsigned char* const fin = p + s.size();
+    while (p != fin) {
+        const long c = decoder_utf8(p, fin);
+        if (c != 0)
+            ajouter_utf8(r, c < 0 ? remplacement : static_cast<char32_t>(c));
+    }
+    return r;
+}
 
 } // namespace
 
@@ -149,34 +298,18 @@ char32_t depuis_1252(unsigned char octet) {
 std::string en_utf8(Vue texte) {
     std::string s;
     s.reserve(texte.size());
-    for (char32_t c : texte) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = remplacement;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (c >> 18));
-            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : texte)
+        ajouter_utf8(s, c);
     return s;
 }
 
 Texte depuis_utf8(std::string_view octets) {
     Texte t;
     t.reserve(octets.size());
-    SourceVue s{octets};
-    while (s.regarder() >= 0) {
-        const long c = decoder_utf8(s);
+    const unsigned char* p = octets_de(octets);
+    const unsigned char* const fin = p + octets.size();
+    while (p != fin) {
+        const long c = decoder_utf8(p, fin);
         t += c < 0 ? remplacement : static_cast<char32_t>(c);
     }
     return t;
@@ -189,7 +322,6 @@ int& compte_ouverts() {
     static int n = 0;
     return n;
 }
-constexpr char32_t fin = 0xFFFFFFFF;
 
 #ifdef _WIN32
 std::wstring chemin_large(const std::string& chemin) {
@@ -206,19 +338,92 @@ std::wstring chemin_large(const std::string& chemin) {
     return w;
 }
 #endif
+
+// The size of an open plain file, or -1 when it is something else or unknown.
+long long taille_fichier(std::FILE* f) {
+#ifdef _WIN32
+    struct _stat64 st {};
+    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+        return -1;
+#else
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+#endif
+    return static_cast<long long>(st.st_size);
+}
+
+// Reads the file from its current position to its end, at most taille_max bytes.
+std::optional<Echec> lire_tout(std::FILE* f, std::string& octets) {
+    const long long annoncee = taille_fichier(f);
+    if (annoncee > static_cast<long long>(LecteurStations::taille_max))
+        return echec_errno(Etape::lecture, EFBIG);
+    // One byte more than announced, so that the end is seen by the first read.
+    octets.resize(annoncee >= 0 ? static_cast<std::size_t>(annoncee) + 1 : std::size_t{1} << 16);
+    std::size_t lus = 0;
+    for (;;) {
+        if (lus == octets.size()) {
+            if (lus > LecteurStations::taille_max) {
+                std::string().swap(octets); // gives the memory back, which assigning may not
+                return echec_errno(Etape::lecture, EFBIG);
+            }
+            octets.resize(std::min(octets.size() * 2, LecteurStations::taille_max + 1));
+        }
+        errno = 0;
+        const std::size_t n = std::fread(octets.data() + lus, 1, octets.size() - lus, f);
+        lus += n;
+        if (n == 0) {
+            if (std::ferror(f)) {
+                std::string().swap(octets); // gives the memory back, which assigning may not
+                return echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+            }
+            break;
+        }
+    }
+    octets.resize(lus);
+    return std::nullopt;
+}
+
+// The first of `a`, `b`, `c` in `d` from `i` (before `n`), else `n`. Eight bytes at a
+// time: a byte equal to one of them is a zero byte of the word xored with it.
+std::size_t chercher(const char* d, std::size_t i, std::size_t n, char a, char b, char c) {
+    constexpr std::uint64_t uns = 0x0101010101010101u;
+    constexpr std::uint64_t hauts = 0x8080808080808080u;
+    const auto motif = [](char x) { return uns * static_cast<unsigned char>(x); };
+    const auto zero = [](std::uint64_t x) { return (x - uns) & ~x & hauts; };
+    const std::uint64_t ma = motif(a), mb = motif(b), mc = motif(c);
+    while (n - i >= 8) {
+        std::uint64_t huit;
+        std::memcpy(&huit, d + i, 8);
+        if ((zero(huit ^ ma) | zero(huit ^ mb) | zero(huit ^ mc)) != 0)
+            break;
+        i += 8;
+    }
+    while (i < n && d[i] != a && d[i] != b && d[i] != c)
+        ++i;
+    return i;
+}
+
+// At most longueur_max characters of valid UTF-8.
+Vue8 plafonner(Vue8 r) {
+    if (r.size() <= LecteurStations::longueur_max)
+        return r;
+    std::size_t caracteres = 0;
+    for (std::size_t k = 0; k < r.size(); ++k) {
+        if ((static_cast<unsigned char>(r[k]) & 0xC0) != 0x80 &&
+            ++caracteres > LecteurStations::longueur_max)
+            return r.substr(0, k);
+    }
+    return r;
+}
+
 } // namespace
 
-// Bytes of the file (or of memory), buffered, with one byte of look-ahead.
+// The whole text, as valid UTF-8 without NUL, and the reading position in it.
 struct LecteurStations::Source {
     std::FILE* fichier = nullptr;
-    std::string memoire;
-    std::array<unsigned char, 65536> tampon{};
-    const unsigned char* donnees = nullptr;
-    std::size_t n = 0;
+    std::string octets;
     std::size_t i = 0;
-    std::size_t total = 0;
-    bool epuise = false;
-    std::optional<Echec> echec;
 
     Source() = default;
     Source(const Source&) = delete;
@@ -231,62 +436,8 @@ struct LecteurStations::Source {
             fichier = nullptr;
             --compte_ouverts();
         }
-        epuise = true;
-        n = i = 0;
-    }
-
-    bool remplir() {
-        if (epuise)
-            return false;
-        if (!fichier) { // memory: one block
-            epuise = true;
-            return false;
-        }
-        n = std::fread(tampon.data(), 1, tampon.size(), fichier);
+        std::string().swap(octets); // gives the memory back, which assigning may not
         i = 0;
-        donnees = tampon.data();
-        if (n == 0) {
-            if (std::ferror(fichier))
-                echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
-            epuise = true;
-            return false;
-        }
-        total += n;
-        if (total > taille_max) {
-            echec = echec_errno(Etape::lecture, EFBIG);
-            epuise = true;
-            n = i = 0;
-            return false;
-        }
-        return true;
-    }
-
-    int regarder() {
-        if (i >= n && !remplir())
-            return -1;
-        return donnees[i];
-    }
-    void avancer() { ++i; }
-
-    bool rembobiner() {
-        if (!fichier) {
-            if (echec)
-                return false;
-            donnees = reinterpret_cast<const unsigned char*>(memoire.data());
-            n = memoire.size();
-            i = 0;
-            epuise = false;
-            return true;
-        }
-        errno = 0;
-        if (std::fseek(fichier, 0, SEEK_SET) != 0) {
-            echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
-            return false;
-        }
-        std::clearerr(fichier);
-        n = i = total = 0;
-        epuise = false;
-        return true;
     }
 };
 
@@ -302,6 +453,7 @@ int LecteurStations::ouverts() {
 void LecteurStations::fermer() {
     if (source_)
         source_->fermer();
+    apres_virgule_ = false;
 }
 
 Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
@@ -322,171 +474,102 @@ Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
         return echec_errno(Etape::ouverture, err);
     }
     ++compte_ouverts();
-    LecteurStations lecteur(std::move(source));
-    if (auto e = lecteur.preparer())
+    if (auto e = lire_tout(source->fichier, source->octets))
         return *e;
+    LecteurStations lecteur(std::move(source));
+    lecteur.preparer();
     return lecteur;
 }
 
 LecteurStations LecteurStations::depuis_octets(std::string octets) {
     auto source = std::make_unique<Source>();
-    source->memoire = std::move(octets);
+    source->octets = std::move(octets);
     LecteurStations lecteur(std::move(source));
-    auto e = lecteur.preparer();
-    (void)e; // memory cannot fail
+    lecteur.preparer();
     return lecteur;
 }
 
-std::optional<Echec> LecteurStations::preparer() {
-    Source& s = *source_;
-    if (!s.fichier)
-        s.rembobiner();
-    // The whole file decides the encoding.
-    bool marque = false;
-    if (s.regarder() == 0xEF) {
-        s.avancer();
-        if (s.regarder() == 0xBB) {
-            s.avancer();
-            marque = s.regarder() == 0xBF;
-        }
-    }
-    bool valide = true;
-    if (!marque) {
-        if (!s.rembobiner())
-            return s.echec;
-        while (s.regarder() >= 0) {
-            if (decoder_utf8(s) < 0) {
-                valide = false;
-                break;
-            }
-        }
-        if (s.echec)
-            return s.echec;
-    }
-    if (!s.rembobiner())
-        return s.echec;
-    if (marque) {
-        // After a rewind a file's buffer is empty until looked at: look before each step.
-        for (int k = 0; k < 3; ++k) {
-            s.regarder();
-            s.avancer();
-        }
-    }
-    codage_ = valide ? Codage::utf8 : Codage::windows1252;
-    return std::nullopt;
-}
-
-char32_t LecteurStations::caractere() {
-    Source& s = *source_;
-    for (;;) {
-        const int b = s.regarder();
-        if (b < 0) {
-            if (s.echec && !echec_)
-                echec_ = s.echec;
-            return fin;
-        }
-        char32_t c;
-        if (codage_ == Codage::utf8) {
-            const long r = decoder_utf8(s);
-            c = r < 0 ? remplacement : static_cast<char32_t>(r);
-        } else {
-            s.avancer();
-            c = depuis_1252(static_cast<unsigned char>(b));
-        }
-        if (c != 0)
-            return c;
-    }
-}
-
-char32_t LecteurStations::prendre() {
-    if (a_remis_) {
-        a_remis_ = false;
-        return remis_;
-    }
-    return caractere();
-}
-
-void LecteurStations::fin_de_ligne(char32_t c) {
-    if (c != U'\r')
+void LecteurStations::preparer() {
+    // The whole text decides the encoding; then it becomes valid UTF-8 without NUL, once.
+    std::string& s = source_->octets;
+    const bool marque = s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::size_t debut = marque ? 3 : 0;
+    const bool valide = utf8_valide(std::string_view(s).substr(debut));
+    codage_ = marque || valide ? Codage::utf8 : Codage::windows1252;
+    if (!valide) {
+        s = marque ? assainir_utf8(std::string_view(s).substr(debut)) : depuis_1252_tout(s);
+        source_->i = 0;
         return;
-    const char32_t suite = prendre();
-    if (suite != U'\n') {
-        remis_ = suite;
-        a_remis_ = true;
     }
+    if (std::memchr(s.data() + debut, 0, s.size() - debut))
+        s.erase(std::remove(s.begin() + static_cast<std::ptrdiff_t>(debut), s.end(), '\0'),
+                s.end());
+    source_->i = debut;
 }
 
-std::optional<Texte> LecteurStations::suivant() {
-    auto ligne = [](char32_t c) { return c == U'\r' || c == U'\n'; };
-    char32_t c;
+void LecteurStations::fin_de_ligne() {
+    // At a CR or LF: past it, and past the LF of a CR LF.
+    const std::string& s = source_->octets;
+    std::size_t& i = source_->i;
+    if (s[i++] == '\r' && i < s.size() && s[i] == '\n')
+        ++i;
+}
+
+std::optional<Vue8> LecteurStations::suivant_utf8() {
+    const std::string& s = source_->octets;
+    const char* const d = s.data();
+    const std::size_t n = s.size();
+    std::size_t& i = source_->i;
     for (;;) {
-        c = prendre();
-        while (c == U' ')
-            c = prendre();
-        if (c == fin) {
+        while (i < n && d[i] == ' ')
+            ++i;
+        if (i >= n) {
             if (apres_virgule_) {
                 apres_virgule_ = false;
-                return Texte{};
+                return Vue8{};
             }
             return std::nullopt;
         }
-        if (!ligne(c))
+        if (d[i] != '\r' && d[i] != '\n')
             break;
-        fin_de_ligne(c);
+        fin_de_ligne();
         if (apres_virgule_) { // "a," at the end of a line: an empty record after the comma
             apres_virgule_ = false;
-            return Texte{};
+            return Vue8{};
         }
         // an empty line: no record
     }
     apres_virgule_ = false;
-    Texte r;
-    auto ajouter = [&r](char32_t x) {
-        if (r.size() < longueur_max)
-            r += x;
-    };
-    if (c == U'"') {
-        for (;;) {
-            c = prendre();
-            if (c == fin)
-                return r;
-            if (c == U'"')
-                break;
-            if (ligne(c)) {
-                fin_de_ligne(c);
-                return r;
-            }
-            ajouter(c);
-        }
-        // Dropped up to the next comma or line end.
-        for (;;) {
-            c = prendre();
-            if (c == fin)
-                return r;
-            if (c == U',') {
-                apres_virgule_ = true;
-                return r;
-            }
-            if (ligne(c)) {
-                fin_de_ligne(c);
-                return r;
-            }
-        }
+    std::size_t fin;
+    Vue8 r;
+    if (d[i] == '"') {
+        const std::size_t debut = i + 1;
+        fin = chercher(d, debut, n, '"', '\r', '\n');
+        r = plafonner(Vue8(d + debut, fin - debut));
+        // After the closing quote, dropped up to the next comma or line end.
+        if (fin < n && d[fin] == '"')
+            fin = chercher(d, fin + 1, n, ',', '\r', '\n');
+    } else {
+        fin = chercher(d, i, n, ',', '\r', '\n');
+        r = plafonner(Vue8(d + i, fin - i));
     }
-    for (;;) {
-        if (c == U',') {
+    i = fin;
+    if (i < n) {
+        if (d[i] == ',') {
+            ++i;
             apres_virgule_ = true;
-            return r;
+        } else {
+            fin_de_ligne();
         }
-        if (ligne(c)) {
-            fin_de_ligne(c);
-            return r;
-        }
-        ajouter(c);
-        c = prendre();
-        if (c == fin)
-            return r;
     }
+    return r;
+}
+
+std::optional<Texte> LecteurStations::suivant() {
+    const auto r = suivant_utf8();
+    if (!r)
+        return std::nullopt;
+    return depuis_utf8(*r);
 }
 
 } // namespace ibead

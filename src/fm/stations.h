@@ -1,6 +1,8 @@
 #pragma once
 // The station list: its records, the fields inside them, the town items and the station
-// lines. No Qt. Text is handled as characters (code points), never as bytes.
+// lines. No Qt. Text is handled as characters (code points), never as bytes: either as
+// UTF-32 or as valid UTF-8, where ";", " ", "(" are single bytes that no other character
+// contains, and where dropping the last character drops all of its bytes.
 
 #include "settings/resultat.h"
 
@@ -16,29 +18,39 @@ namespace ibead {
 
 using Texte = std::u32string;
 using Vue = std::u32string_view;
+// Valid UTF-8 text, as the reader hands its records out.
+using Vue8 = std::string_view;
 
 // Before the first ";": the whole text when there is none.
 Vue extrait1(Vue texte);
+Vue8 extrait1(Vue8 texte);
 // Before the first blank: the whole text when there is none.
 Vue extrait2(Vue texte);
+Vue8 extrait2(Vue8 texte);
 // After the first ";": empty when there is none.
 Vue restex(Vue texte);
+Vue8 restex(Vue8 texte);
 // Without the blanks (spaces only) at both ends.
 Vue sans_blancs(Vue texte);
+Vue8 sans_blancs(Vue8 texte);
 
 // The town selector's item for a record: key (first field trimmed, its last character
 // dropped), " (", the second field trimmed, ")". Nothing when the trimmed first field is
 // empty, since no town can be named by it.
 std::optional<Texte> element_ville(Vue enregistrement);
+std::optional<std::string> element_ville(Vue8 enregistrement);
 // The town key of a selector item: the text before the " (" of its last "(". Nothing
 // when the text holds no "(" at position 2 or later.
 std::optional<Texte> cle_element(Vue element);
+std::optional<std::string> cle_element(Vue8 element);
 // Whether a record is the town of `cle`: its first field, untrimmed, without its last
 // character, equals the key exactly. A record with an empty first field names no town.
 bool correspond(Vue enregistrement, Vue cle);
+bool correspond(Vue8 enregistrement, Vue8 cle);
 // The station lines of a record (empty when none matched): "frequency name" pairs after
 // the first two fields; always at least one line.
 std::vector<Texte> lignes_stations(Vue enregistrement);
+std::vector<std::string> lignes_stations(Vue8 enregistrement);
 
 // UTF-8 text of a sequence of characters, and the characters of valid UTF-8 text
 // (an invalid byte gives U+FFFD).
@@ -49,9 +61,9 @@ char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
 
-// Reads a station list record by record. The whole file is first checked: valid UTF-8
-// (with or without a byte-order mark; a mark always means UTF-8) is read as UTF-8,
-// anything else as Windows-1252.
+// Reads a station list record by record. The whole file is read into memory at once and
+// checked: valid UTF-8 (with or without a byte-order mark; a mark always means UTF-8) is
+// read as UTF-8, anything else as Windows-1252, which is turned into UTF-8 once.
 //
 // Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
 // record are skipped; a line holding nothing else gives no record. A record beginning
@@ -66,8 +78,8 @@ public:
     // Larger files are refused: no station list comes near it.
     static constexpr std::size_t taille_max = 64u << 20;
 
-    // `chemin` in UTF-8. Fails when the file cannot be opened, is not a plain file that
-    // can be read to its end, or is larger than taille_max.
+    // `chemin` in UTF-8. Reads the whole file. Fails when the file cannot be opened, is
+    // not a plain file that can be read to its end, or is larger than taille_max.
     static Resultat<LecteurStations> ouvrir(const std::string& chemin);
     // The same reading over bytes in memory.
     static LecteurStations depuis_octets(std::string octets);
@@ -76,12 +88,16 @@ public:
     LecteurStations& operator=(LecteurStations&&) noexcept;
     ~LecteurStations();
 
-    // The next record; nothing at the end of the file or after a read error.
+    // The next record, as valid UTF-8 without NUL; nothing at the end of the file. The
+    // view lives until the reader is closed or destroyed.
+    std::optional<Vue8> suivant_utf8();
+    // The same as characters.
     std::optional<Texte> suivant();
-    // The read error that ended the records, if any.
+    // The read error that ended the records, if any. The file is read whole when it is
+    // opened, so this stays empty after a successful ouvrir; kept for the callers.
     const std::optional<Echec>& echec() const { return echec_; }
     Codage codage() const { return codage_; }
-    // Closes the file (also done on destruction).
+    // Closes the file and frees its text (also done on destruction).
     void fermer();
 
     // Readers whose file is open right now, in this process.
@@ -90,16 +106,12 @@ public:
 private:
     struct Source;
     explicit LecteurStations(std::unique_ptr<Source> source);
-    std::optional<Echec> preparer();
-    char32_t caractere(); // next character, fin at the end
-    char32_t prendre();   // the same, after a character put back
-    void fin_de_ligne(char32_t c);
+    void preparer();
+    void fin_de_ligne();
 
     std::unique_ptr<Source> source_;
     std::optional<Echec> echec_;
     Codage codage_ = Codage::utf8;
-    char32_t remis_ = 0;
-    bool a_remis_ = false;
     bool apres_virgule_ = false;
 };
 
