@@ -42,18 +42,33 @@ struct Vu {
     std::vector<std::string> stations;
 };
 
+// The same through the functions on characters and through those on UTF-8 bytes, which
+// the window uses: both must agree.
 Vu voir(const std::string& octets, const std::string& choisi) {
     Vu vu;
-    for (const auto& e : enregistrements(octets))
+    Vu vu8;
+    for (const auto& e : enregistrements(octets)) {
         if (auto v = element_ville(u(e)))
             vu.villes.push_back(s8(*v));
+        if (auto v = element_ville(Vue8(e)))
+            vu8.villes.push_back(*v);
+    }
     const auto cle = cle_element(u(choisi));
+    const auto cle8 = cle_element(Vue8(choisi));
+    EXPECT_EQ(cle.has_value(), cle8.has_value()) << choisi;
     Texte retenu;
-    for (const auto& e : enregistrements(octets))
+    std::string retenu8;
+    for (const auto& e : enregistrements(octets)) {
         if (cle && correspond(u(e), *cle))
             retenu = u(e);
+        if (cle8 && correspond(Vue8(e), Vue8(*cle8)))
+            retenu8 = e;
+    }
     for (const auto& l : lignes_stations(retenu))
         vu.stations.push_back(s8(l));
+    vu8.stations = lignes_stations(Vue8(retenu8));
+    EXPECT_EQ(vu8.villes, vu.villes) << choisi;
+    EXPECT_EQ(vu8.stations, vu.stations) << choisi;
     return vu;
 }
 
@@ -123,9 +138,19 @@ TEST(Lecteur, Enregistrements) {
         {"virgules seules", ",,", {"", "", ""}},
         {"vide", "", {}},
         {"NUL retire", "a\0b;c\0\n"s, {"ab;c"}},
+        {"NUL entre CR et LF", "a\r\0\nb"s, {"a", "b"}},
     };
     for (const auto& c : cas)
         EXPECT_EQ(enregistrements(c.octets), c.attendu) << c.nom;
+}
+
+TEST(Lecteur, SeparateursAToutesLesPlaces) {
+    // Separators are looked for several bytes at a time: put them at every place of a word.
+    for (std::size_t k = 0; k < 20; ++k) {
+        const std::string a(k, 'a'), b(k + 1, 'b'), c(k + 2, 'c'), d(k, 'd');
+        const std::string octets = a + "," + b + "\r\n" + c + "\r\"" + d + ",x\"\n" + b;
+        EXPECT_EQ(enregistrements(octets), (Liste{a, b, c, d + ",x", b})) << k;
+    }
 }
 
 struct CasCodage {
@@ -143,6 +168,7 @@ TEST(Lecteur, Codages) {
          "Besan\xc3\xa7on*",
          Codage::utf8, "Besançon*"},
         {"Windows-1252", "Besan\xe7on*", Codage::windows1252, "Besançon*"},
+        {"Windows-1252 et NUL", "Besan\xe7\0on*"s, Codage::windows1252, "Besançon*"},
         {"1252 tableau", "\x80\x92\x9c\x9f\x81", Codage::windows1252, "€’œŸ\xc2\x81"},
         // One invalid byte anywhere makes the whole file Windows-1252.
         {"UTF-8 puis octet invalide", "\xc3\xa9\xff", Codage::windows1252, "Ã©ÿ"},
@@ -168,11 +194,15 @@ TEST(Lecteur, Codages) {
 
 TEST(Lecteur, DernierCaractereRetireEntier) {
     // "é" is one character whatever the encoding: the key loses all of it.
-    for (const std::string& octets : {"Bag\xc3\xa9;01"s, "Bag\xe9;01"s}) {
+    for (const std::string& octets :
+         {"Bag\xc3\xa9;01"s, "Bag\xe9;01"s, "Bag\xf0\x9f\x93\xbb;01"s}) {
         const auto e = enregistrements(octets);
         ASSERT_EQ(e.size(), 1u);
         EXPECT_EQ(s8(*element_ville(u(e[0]))), "Bag (01)");
         EXPECT_TRUE(correspond(u(e[0]), u("Bag")));
+        EXPECT_EQ(*element_ville(Vue8(e[0])), "Bag (01)");
+        EXPECT_TRUE(correspond(Vue8(e[0]), Vue8("Bag")));
+        EXPECT_FALSE(correspond(Vue8(e[0]), Vue8("Bag\xc3")));
     }
 }
 
@@ -183,6 +213,14 @@ TEST(Lecteur, FichiersHostiles) {
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].size(), LecteurStations::longueur_max);
     EXPECT_EQ(e[1], "Paris*;75");
+
+    // The limit counts characters, not bytes: "é" is two bytes in UTF-8.
+    std::string accents;
+    for (int i = 0; i < 70000; ++i)
+        accents += "\xc3\xa9";
+    auto lecteur = LecteurStations::depuis_octets(accents + ";x\nParis*;75");
+    EXPECT_EQ(lecteur.suivant()->size(), LecteurStations::longueur_max);
+    EXPECT_EQ(s8(*lecteur.suivant()), "Paris*;75");
 
     // The same line inside an unclosed quote, then NUL bytes and commas only.
     e = enregistrements("\"" + ligne);
