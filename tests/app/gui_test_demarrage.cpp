@@ -24,31 +24,31 @@ namespace {
 // bytes), "MAJ" (SETTINGS.DAT), "vide", "absent" (not ready), "courant" (its current folder
 // is not its root and holds the file), "listage" (the file is there, listing it fails),
 // "taille" (the file is there, measuring it fails).
-QString ajouter(Banc& b, const QString& spec, int i) {
+QString ajouter(Banc& b, const QString& sorte, int i) {
     const QString nom = QStringLiteral("d%1").arg(i);
     const QByteArray a = octets(image(valeurs_a));
-    if (spec == QLatin1String("joueur") || spec == QLatin1String("listage") ||
-        spec == QLatin1String("taille")) {
+    if (sorte == QLatin1String("joueur") || sorte == QLatin1String("listage") ||
+        sorte == QLatin1String("taille")) {
         return b.lecteur(nom, QStringLiteral("settings.dat"), a);
     }
-    if (spec.startsWith(QLatin1String("joueur:"))) {
-        const int n = spec.mid(7).toInt();
+    if (sorte.startsWith(QLatin1String("joueur:"))) {
+        const int n = sorte.mid(7).toInt();
         QByteArray contenu = a.left(n);
         contenu.append(n - contenu.size(), '\0');
         return b.lecteur(nom, QStringLiteral("settings.dat"), contenu);
     }
-    if (spec == QLatin1String("MAJ")) {
+    if (sorte == QLatin1String("MAJ")) {
         return b.lecteur(nom, QStringLiteral("SETTINGS.DAT"), a);
     }
-    if (spec == QLatin1String("vide")) {
+    if (sorte == QLatin1String("vide")) {
         return b.lecteur(nom);
     }
-    if (spec == QLatin1String("absent")) {
+    if (sorte == QLatin1String("absent")) {
         const QString r = b.lecteur(nom, QStringLiteral("settings.dat"), a);
         b.plateforme.disques.back().pret = false;
         return r;
     }
-    if (spec == QLatin1String("courant")) {
+    if (sorte == QLatin1String("courant")) {
         const QString r = b.lecteur(nom);
         const QString sous = b.creer(nom + QStringLiteral("/musique"));
         ecrire(sous + QStringLiteral("settings.dat"), a);
