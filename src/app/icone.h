@@ -1,5 +1,5 @@
 #pragma once
-// The program's icon, drawn at run time.
+// The program's icon, from the PNGs the desktop launcher also uses.
 
 #include <QIcon>
 
