@@ -359,10 +359,7 @@ void Form1::balayer_lecteurs(std::string& racine, std::string& nom) {
     const std::string motif = nom_settings.toStdString();
     // Taken once, before the first pass.
     const std::vector<std::string> lecteurs = plateforme_.lecteurs();
-    std::string dossier;     // the folder the hidden folder list shows
-    std::string dernier;     // the last found folder, never reset between drives
-    std::string nom_dernier; // the file's name as it stands there
-    bool trouve = false;
+    std::string dossier; // the folder the hidden folder list shows
     for (const std::string& lecteur : lecteurs) {
         // A drive that cannot be opened leaves the folder list where it was.
         if (auto d = plateforme_.dossier_courant(lecteur)) {
@@ -376,19 +373,17 @@ void Form1::balayer_lecteurs(std::string& racine, std::string& nom) {
         }
         QCoreApplication::processEvents();
         if (fichiers.size() == 1) {
-            dernier = dossier;
-            nom_dernier = fichiers.front();
-            trouve = true;
-            Label11->definir(QString::fromStdString(dernier));
-        }
-        if (!finit_par(dernier, separateur)) {
-            dernier += separateur;
-        }
-        // Before anything was found the folder is the bare separator, which is "/" on Linux:
-        // a root there, but not one where the file was seen.
-        if (trouve && plateforme_.est_racine(dernier)) {
-            racine = dernier;
-            nom = nom_dernier;
+            Label11->definir(QString::fromStdString(dossier));
+            // A find counts only at a root; one elsewhere leaves an earlier root in place.
+            // Asked once per find: on Linux each answer reads the mount table.
+            std::string trouve = dossier;
+            if (!finit_par(trouve, separateur)) {
+                trouve += separateur;
+            }
+            if (plateforme_.est_racine(trouve)) {
+                racine = std::move(trouve);
+                nom = fichiers.front();
+            }
         }
         QCoreApplication::processEvents();
     }
