@@ -411,11 +411,9 @@ bool Form1::Form_Load() {
 
     // A file gone since the scan cannot be measured: said in words, then treated as a file
     // of the wrong size.
-    auto taille_juste = [&]() -> bool {
-        const auto t = plateforme_.taille(chemin);
-        return t && t.valeur() == taille_tampon;
-    };
-    if (const auto t = plateforme_.taille(chemin); !t) {
+    const auto t = plateforme_.taille(chemin);
+    const bool taille_juste = t && t.valeur() == taille_tampon;
+    if (!t) {
         Messages::afficher(this,
                            QStringLiteral("attention : la taille du fichier %1 ne peut pas "
                                           "être lue (%2)")
@@ -428,7 +426,7 @@ bool Form1::Form_Load() {
     Label11->definir(QString::fromStdString(racine));
     egaliseur->remplir_combo1();
     chemin_ibead = QString::fromStdString(chemin);
-    if (!taille_juste()) {
+    if (!taille_juste) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
