@@ -2,6 +2,7 @@
 
 #include "plateforme/attributs_fat.h"
 #include "plateforme/montages.h"
+#include "settings/descripteur_posix.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 namespace ibead {
+
+using posix::Descripteur;
 
 namespace {
 
@@ -42,23 +45,6 @@ public:
         }
         return {};
     }
-};
-
-// Closes the descriptor on every way out.
-class Descripteur {
-public:
-    explicit Descripteur(int fd) : fd_(fd) {}
-    ~Descripteur() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 // Names the file without opening it: no read permission needed, and a FIFO of that name

@@ -1,5 +1,7 @@
 #include "settings/fichier.h"
 
+#include "settings/descripteur_posix.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/types.h>
@@ -7,35 +9,7 @@
 
 namespace ibead {
 
-namespace {
-
-// Closes on every path out; the close result is looked at only where it matters.
-class Descripteur {
-public:
-    explicit Descripteur(int fd) : fd_(fd) {}
-    ~Descripteur() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-
-    int get() const { return fd_; }
-    bool valide() const { return fd_ >= 0; }
-    // Closes now and gives errno of a failed close, 0 otherwise.
-    int fermer() {
-        const int fd = fd_;
-        fd_ = -1;
-        // Linux releases the descriptor even when close fails: no retry on EINTR.
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-} // namespace
+using posix::Descripteur;
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
     int fd_brut;
