@@ -12,20 +12,16 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/tools ${PROJECT_BINARY_DIR}/tools)
 
 set(IBEAD_EXE reglages-ibead)
 
-if(TARGET ${IBEAD_EXE})
-  install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
-  if(WIN32)
-    # Untested: the Qt DLLs beside the executable.
-    qt_generate_deploy_app_script(TARGET ${IBEAD_EXE} OUTPUT_SCRIPT ibead_deploy
-                                  NO_UNSUPPORTED_PLATFORM_ERROR)
-    install(SCRIPT ${ibead_deploy})
-  endif()
+install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
+if(WIN32)
+  # Untested: the Qt DLLs beside the executable.
+  qt_generate_deploy_app_script(TARGET ${IBEAD_EXE} OUTPUT_SCRIPT ibead_deploy
+                                NO_UNSUPPORTED_PLATFORM_ERROR)
+  install(SCRIPT ${ibead_deploy})
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
-endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead.svg
         DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead-256.png
@@ -39,7 +35,7 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/install-desktop
         DESTINATION scripts)
 install(TARGETS ibead-demo RUNTIME DESTINATION outils)
 # The README's pictures.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs OPTIONAL
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
         FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_PACKAGE_NAME reglages-ibead)
