@@ -157,9 +157,12 @@ namespace {
 
 constexpr char32_t remplacement = 0xFFFD;
 
-// Decodes one UTF-8 character at `p` (before `fin`), moving `p` past it; -1 for an
-// invalid sequence, of which the lead byte and the continuation bytes that fitted are
-// consumed.
+constexpr long invalide_utf8 = -1;
+constexpr long incomplet = -2;
+
+// Decodes one UTF-8 character at `p` (before `fin`), moving `p` past it; invalide_utf8
+// for an invalid sequence, of which the lead byte and the continuation bytes that fitted
+// are consumed; incomplet when `fin` comes before the end of a sequence that fits so far.
 long decoder_utf8(const unsigned char*& p, const unsigned char* fin) {
     const int b0 = *p++;
     if (b0 < 0x80)
@@ -192,11 +195,13 @@ long decoder_utf8(const unsigned char*& p, const unsigned char* fin) {
         cp = 4;
         haut = 0x8F;
     } else {
-        return -1;
+        return invalide_utf8;
     }
     for (int k = 0; k < suite; ++k) {
-        if (p == fin || *p < bas || *p > haut)
-            return -1;
+        if (p == fin)
+            return incomplet;
+        if (*p < bas || *p > haut)
+            return invalide_utf8;
         cp = (cp << 6) | static_cast<char32_t>(*p++ & 0x3F);
         bas = 0x80;
         haut = 0xBF;
@@ -206,30 +211,6 @@ long decoder_utf8(const unsigned char*& p, const unsigned char* fin) {
 
 const unsigned char* octets_de(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
-}
-
-// Whether the whole text is valid UTF-8. ASCII, nearly all of a station list, is passed
-// eight bytes at a time.
-bool utf8_valide(std::string_view s) {
-    const unsigned char* p = octets_de(s);
-    const unsigned char* const fin = p + s.size();
-    while (p != fin) {
-        while (fin - p >= 8) {
-            std::uint64_t huit;
-            std::memcpy(&huit, p, 8);
-            if ((huit & 0x8080808080808080u) != 0)
-                break;
-            p += 8;
-        }
-        if (p == fin)
-            break;
-        if (*p < 0x80) {
-            ++p;
-        } else if (decoder_utf8(p, fin) < 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void ajouter_utf8(std::string& s, char32_t c) {
@@ -250,36 +231,6 @@ void ajouter_utf8(std::string& s, char32_t c) {
         s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-// Valid UTF-8 of text read as Windows-1252, without its NULs.
-std::string depuis_1252_tout(std::string_view s) {
-    std::string r;
-    r.reserve(s.size() + s.size() / 8);
-    for (const char o : s) {
-        const auto b = static_cast<unsigned char>(o);
-        if (b == 0)
-            continue;
-        if (b < 0x80)
-            r += o;
-        else
-            ajouter_utf8(r, depuis_1252(b));
-    }
-    return r;
-}
-
-// Valid UTF-8 of text meant as UTF-8, without its NULs: what does not decode is U+FFFD.
-std::string assainir_utf8(std::string_view s) {
-    std::string r;
-    r.reserve(s.size());
-    const unsigned char* p = octets_de(s);
-    const unsigned char* const fin = p + s.size();
-    while (p != fin) {
-        const long c = decoder_utf8(p, fin);
-        if (c != 0)
-            ajouter_utf8(r, c < 0 ? remplacement : static_cast<char32_t>(c));
-    }
-    return r;
 }
 
 } // namespace
@@ -316,8 +267,20 @@ Texte depuis_utf8(std::string_view octets) {
 }
 
 // ---- Reading the file ----
+// Two passes over the bytes, a block at a time, so that a list of any size costs little
+// memory: the first decides the encoding, the second turns each block into valid UTF-8
+// without NUL and splits the records there.
 
 namespace {
+
+#ifdef IBEAD_BLOC_STATIONS
+constexpr std::size_t taille_bloc = IBEAD_BLOC_STATIONS; // tiny blocks, for the tests
+#else
+constexpr std::size_t taille_bloc = std::size_t{64} << 10;
+#endif
+// The longest incomplete UTF-8 sequence carried from a block to the next one.
+constexpr std::size_t suite_max = 3;
+
 int& compte_ouverts() {
     static int n = 0;
     return n;
@@ -353,49 +316,102 @@ long long taille_fichier(std::FILE* f) {
     return static_cast<long long>(st.st_size);
 }
 
-// Reads the file from its current position to its end, at most taille_max bytes.
-std::optional<Echec> lire_tout(std::FILE* f, std::string& octets) {
-    const long long annoncee = taille_fichier(f);
-    if (annoncee > static_cast<long long>(LecteurStations::taille_max))
-        return echec_errno(Etape::lecture, EFBIG);
-    // One byte more than announced, so that the end is seen by the first read.
-    octets.resize(annoncee >= 0 ? static_cast<std::size_t>(annoncee) + 1 : std::size_t{1} << 16);
-    std::size_t lus = 0;
-    for (;;) {
-        if (lus == octets.size()) {
-            if (lus > LecteurStations::taille_max) {
-                std::string().swap(octets); // gives the memory back, which assigning may not
-                return echec_errno(Etape::lecture, EFBIG);
-            }
-            octets.resize(std::min(octets.size() * 2, LecteurStations::taille_max + 1));
+constexpr std::uint64_t uns = 0x0101010101010101u;
+constexpr std::uint64_t hauts = 0x8080808080808080u;
+// Whether a word holds a zero byte.
+constexpr std::uint64_t a_un_zero(std::uint64_t x) {
+    return (x - uns) & ~x & hauts;
+}
+
+// How many bytes from the start of `s` are complete valid UTF-8; the rest is an
+// incomplete sequence at its end, or begins with an invalid one (`invalide` is then set).
+std::size_t valider(std::string_view s, bool& invalide) {
+    const unsigned char* const base = octets_de(s);
+    const unsigned char* p = base;
+    const unsigned char* const fin = p + s.size();
+    while (p != fin) {
+        while (fin - p >= 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, p, 8);
+            if ((huit & hauts) != 0)
+                break;
+            p += 8;
         }
-        errno = 0;
-        const std::size_t n = std::fread(octets.data() + lus, 1, octets.size() - lus, f);
-        lus += n;
-        if (n == 0) {
-            if (std::ferror(f)) {
-                std::string().swap(octets); // gives the memory back, which assigning may not
-                return echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
-            }
+        if (p == fin)
             break;
+        const unsigned char* const debut = p;
+        const long c = decoder_utf8(p, fin);
+        if (c == incomplet)
+            return static_cast<std::size_t>(debut - base);
+        if (c < 0) {
+            invalide = true;
+            return static_cast<std::size_t>(debut - base);
         }
     }
-    octets.resize(lus);
-    return std::nullopt;
+    return s.size();
+}
+
+// Appends `s`, meant as UTF-8, to `sortie` without its NULs, U+FFFD for what does not
+// decode. Returns how many bytes were used: all but an incomplete sequence at the end.
+std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
+    const unsigned char* const base = octets_de(s);
+    const unsigned char* p = base;
+    const unsigned char* const fin = p + s.size();
+    while (p != fin) {
+        // A run of valid characters other than NUL, copied at once.
+        const unsigned char* const suite = p;
+        while (p != fin) {
+            if (fin - p >= 8) {
+                std::uint64_t huit;
+                std::memcpy(&huit, p, 8);
+                if ((huit & hauts) == 0 && a_un_zero(huit) == 0) {
+                    p += 8;
+                    continue;
+                }
+            }
+            if (*p == 0)
+                break;
+            const unsigned char* q = p;
+            if (decoder_utf8(q, fin) < 0)
+                break;
+            p = q;
+        }
+        sortie.append(reinterpret_cast<const char*>(suite), static_cast<std::size_t>(p - suite));
+        if (p == fin)
+            break;
+        const unsigned char* const debut = p;
+        const long c = decoder_utf8(p, fin);
+        if (c == incomplet)
+            return static_cast<std::size_t>(debut - base);
+        if (c < 0)
+            ajouter_utf8(sortie, remplacement);
+        // else a NUL, dropped
+    }
+    return s.size();
+}
+
+// Appends `s`, read as Windows-1252, to `sortie` as UTF-8 without its NULs.
+void ajouter_depuis_1252(std::string_view s, std::string& sortie) {
+    for (const char o : s) {
+        const auto b = static_cast<unsigned char>(o);
+        if (b == 0)
+            continue;
+        if (b < 0x80)
+            sortie += o;
+        else
+            ajouter_utf8(sortie, depuis_1252(b));
+    }
 }
 
 // The first of `a`, `b`, `c` in `d` from `i` (before `n`), else `n`. Eight bytes at a
 // time: a byte equal to one of them is a zero byte of the word xored with it.
 std::size_t chercher(const char* d, std::size_t i, std::size_t n, char a, char b, char c) {
-    constexpr std::uint64_t uns = 0x0101010101010101u;
-    constexpr std::uint64_t hauts = 0x8080808080808080u;
     const auto motif = [](char x) { return uns * static_cast<unsigned char>(x); };
-    const auto zero = [](std::uint64_t x) { return (x - uns) & ~x & hauts; };
     const std::uint64_t ma = motif(a), mb = motif(b), mc = motif(c);
     while (n - i >= 8) {
         std::uint64_t huit;
         std::memcpy(&huit, d + i, 8);
-        if ((zero(huit ^ ma) | zero(huit ^ mb) | zero(huit ^ mc)) != 0)
+        if ((a_un_zero(huit ^ ma) | a_un_zero(huit ^ mb) | a_un_zero(huit ^ mc)) != 0)
             break;
         i += 8;
     }
@@ -404,14 +420,22 @@ std::size_t chercher(const char* d, std::size_t i, std::size_t n, char a, char b
     return i;
 }
 
+// Characters of valid UTF-8: the bytes that are not continuation bytes.
+std::size_t caracteres(Vue8 r) {
+    std::size_t n = 0;
+    for (const char o : r)
+        n += (static_cast<unsigned char>(o) & 0xC0) != 0x80;
+    return n;
+}
+
 // At most longueur_max characters of valid UTF-8.
 Vue8 plafonner(Vue8 r) {
     if (r.size() <= LecteurStations::longueur_max)
         return r;
-    std::size_t caracteres = 0;
+    std::size_t n = 0;
     for (std::size_t k = 0; k < r.size(); ++k) {
         if ((static_cast<unsigned char>(r[k]) & 0xC0) != 0x80 &&
-            ++caracteres > LecteurStations::longueur_max)
+            ++n > LecteurStations::longueur_max)
             return r.substr(0, k);
     }
     return r;
@@ -419,11 +443,22 @@ Vue8 plafonner(Vue8 r) {
 
 } // namespace
 
-// The whole text, as valid UTF-8 without NUL, and the reading position in it.
+// The bytes of the file (or of memory), and the text made of them: valid UTF-8 without
+// NUL, from the start of the record being read to the end of the last block.
 struct LecteurStations::Source {
     std::FILE* fichier = nullptr;
-    std::string octets;
-    std::size_t i = 0;
+    std::string memoire;
+    std::size_t lu_memoire = 0;
+    std::size_t total = 0; // bytes read since the start
+    std::optional<Echec> echec;
+
+    Codage codage = Codage::utf8;
+    std::string brut;      // a block of bytes, after an incomplete sequence kept
+    std::size_t reste = 0; // the bytes of that sequence
+    bool fini = false;     // no bytes left
+    std::string texte;     // text not yet read, and the record being read
+    std::size_t i = 0;     // reading position in it
+    std::string a_part;    // a record set aside, so that the text can move on
 
     Source() = default;
     Source(const Source&) = delete;
@@ -436,8 +471,91 @@ struct LecteurStations::Source {
             fichier = nullptr;
             --compte_ouverts();
         }
-        std::string().swap(octets); // gives the memory back, which assigning may not
-        i = 0;
+        fini = true;
+        // Swapped rather than assigned, which may keep the memory.
+        std::string().swap(memoire);
+        std::string().swap(brut);
+        std::string().swap(texte);
+        std::string().swap(a_part);
+        i = reste = 0;
+    }
+
+    // Up to n bytes at p; 0 at the end or after an error.
+    std::size_t lire(char* p, std::size_t n) {
+        if (echec)
+            return 0;
+        std::size_t k;
+        if (fichier) {
+            errno = 0;
+            k = std::fread(p, 1, n, fichier);
+            if (k == 0 && std::ferror(fichier)) {
+                echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+                return 0;
+            }
+        } else {
+            k = std::min(n, memoire.size() - lu_memoire);
+            std::memcpy(p, memoire.data() + lu_memoire, k);
+            lu_memoire += k;
+        }
+        total += k;
+        if (fichier && total > taille_max) {
+            echec = echec_errno(Etape::lecture, EFBIG);
+            return 0;
+        }
+        return k;
+    }
+    // Exactly n bytes, unless the bytes end first.
+    std::size_t lire_n(char* p, std::size_t n) {
+        std::size_t lus = 0;
+        while (lus < n) {
+            const std::size_t k = lire(p + lus, n - lus);
+            if (k == 0)
+                break;
+            lus += k;
+        }
+        return lus;
+    }
+
+    bool rembobiner() {
+        total = 0;
+        lu_memoire = 0;
+        if (!fichier)
+            return true;
+        errno = 0;
+        if (std::fseek(fichier, 0, SEEK_SET) != 0) {
+            echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+            return false;
+        }
+        std::clearerr(fichier);
+        return true;
+    }
+
+    // Drops the text before `garder` (which becomes 0; `i` moves with it) and adds the
+    // next block. False when no bytes are left.
+    bool remplir(std::size_t& garder) {
+        texte.erase(0, garder);
+        i -= garder;
+        garder = 0;
+        if (fini)
+            return false;
+        const std::size_t k = lire(brut.data() + reste, taille_bloc);
+        if (k == 0) {
+            fini = true;
+            if (reste == 0)
+                return false;
+            ajouter_utf8(texte, remplacement); // a sequence cut by the end of the file
+            reste = 0;
+            return true;
+        }
+        const std::size_t n = reste + k;
+        if (codage == Codage::utf8) {
+            const std::size_t pris = ajouter_depuis_utf8(std::string_view(brut.data(), n), texte);
+            reste = n - pris;
+            std::memmove(brut.data(), brut.data() + pris, reste);
+        } else {
+            ajouter_depuis_1252(std::string_view(brut.data(), n), texte);
+        }
+        return true;
     }
 };
 
@@ -474,65 +592,93 @@ Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
         return echec_errno(Etape::ouverture, err);
     }
     ++compte_ouverts();
-    if (auto e = lire_tout(source->fichier, source->octets))
-        return *e;
+    // A plain file says its size: one too large is refused before it is read.
+    if (taille_fichier(source->fichier) > static_cast<long long>(taille_max))
+        return echec_errno(Etape::lecture, EFBIG);
     LecteurStations lecteur(std::move(source));
-    lecteur.preparer();
+    if (auto e = lecteur.preparer())
+        return *e;
     return lecteur;
 }
 
 LecteurStations LecteurStations::depuis_octets(std::string octets) {
     auto source = std::make_unique<Source>();
-    source->octets = std::move(octets);
+    source->memoire = std::move(octets);
     LecteurStations lecteur(std::move(source));
-    lecteur.preparer();
+    auto e = lecteur.preparer();
+    (void)e; // memory cannot fail
     return lecteur;
 }
 
-void LecteurStations::preparer() {
-    // The whole text decides the encoding; then it becomes valid UTF-8 without NUL, once.
-    std::string& s = source_->octets;
-    const bool marque = s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::size_t debut = marque ? 3 : 0;
-    const bool valide = utf8_valide(std::string_view(s).substr(debut));
-    codage_ = marque || valide ? Codage::utf8 : Codage::windows1252;
-    if (!valide) {
-        s = marque ? assainir_utf8(std::string_view(s).substr(debut)) : depuis_1252_tout(s);
-        source_->i = 0;
-        return;
+std::optional<Echec> LecteurStations::preparer() {
+    // The whole file decides the encoding: valid UTF-8 after an optional mark, else
+    // Windows-1252. The first invalid byte is enough to decide.
+    Source& s = *source_;
+    s.brut.resize(taille_bloc + suite_max);
+    std::size_t reste = s.lire_n(s.brut.data(), 3);
+    const bool marque = reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0;
+    if (marque)
+        reste = 0;
+    bool valide = true;
+    for (;;) {
+        const std::size_t k = s.lire(s.brut.data() + reste, taille_bloc);
+        bool invalide = false;
+        const std::size_t pris = valider(std::string_view(s.brut.data(), reste + k), invalide);
+        if (invalide || (k == 0 && pris < reste)) { // the end cuts a sequence
+            valide = false;
+            break;
+        }
+        if (k == 0)
+            break;
+        reste = reste + k - pris;
+        std::memmove(s.brut.data(), s.brut.data() + pris, reste);
     }
-    if (std::memchr(s.data() + debut, 0, s.size() - debut))
-        s.erase(std::remove(s.begin() + static_cast<std::ptrdiff_t>(debut), s.end(), '\0'),
-                s.end());
-    source_->i = debut;
+    if (s.echec)
+        return s.echec;
+    codage_ = marque || valide ? Codage::utf8 : Codage::windows1252;
+    s.codage = codage_;
+    if (!s.rembobiner())
+        return s.echec;
+    if (marque)
+        s.lire_n(s.brut.data(), 3);
+    s.reste = 0;
+    return s.echec;
 }
 
-void LecteurStations::fin_de_ligne() {
+int LecteurStations::regarder(std::size_t& garder) {
+    Source& s = *source_;
+    while (s.i >= s.texte.size())
+        if (!s.remplir(garder))
+            return -1;
+    return static_cast<unsigned char>(s.texte[s.i]);
+}
+
+void LecteurStations::fin_de_ligne(std::size_t& garder) {
     // At a CR or LF: past it, and past the LF of a CR LF.
-    const std::string& s = source_->octets;
-    std::size_t& i = source_->i;
-    if (s[i++] == '\r' && i < s.size() && s[i] == '\n')
-        ++i;
+    Source& s = *source_;
+    if (s.texte[s.i++] == '\r' && regarder(garder) == '\n')
+        ++s.i;
 }
 
 std::optional<Vue8> LecteurStations::suivant_utf8() {
-    const std::string& s = source_->octets;
-    const char* const d = s.data();
-    const std::size_t n = s.size();
-    std::size_t& i = source_->i;
+    Source& s = *source_;
+    int c;
     for (;;) {
-        while (i < n && d[i] == ' ')
-            ++i;
-        if (i >= n) {
+        std::size_t garder = s.i;
+        while ((c = regarder(garder)) == ' ')
+            garder = ++s.i;
+        if (c < 0) {
+            if (s.echec && !echec_)
+                echec_ = s.echec;
             if (apres_virgule_) {
                 apres_virgule_ = false;
                 return Vue8{};
             }
             return std::nullopt;
         }
-        if (d[i] != '\r' && d[i] != '\n')
+        if (c != '\r' && c != '\n')
             break;
-        fin_de_ligne();
+        fin_de_ligne(garder);
         if (apres_virgule_) { // "a," at the end of a line: an empty record after the comma
             apres_virgule_ = false;
             return Vue8{};
@@ -540,29 +686,65 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
         // an empty line: no record
     }
     apres_virgule_ = false;
-    std::size_t fin;
-    Vue8 r;
-    if (d[i] == '"') {
-        const std::size_t debut = i + 1;
-        fin = chercher(d, debut, n, '"', '\r', '\n');
-        r = plafonner(Vue8(d + debut, fin - debut));
-        // After the closing quote, dropped up to the next comma or line end.
-        if (fin < n && d[fin] == '"')
-            fin = chercher(d, fin + 1, n, ',', '\r', '\n');
-    } else {
-        fin = chercher(d, i, n, ',', '\r', '\n');
-        r = plafonner(Vue8(d + i, fin - i));
+    const bool guillemet = c == '"';
+    if (guillemet)
+        ++s.i;
+    // The record is the text from `debut` to `fin`, or, once it has been found too long or
+    // has to outlive the text around it, the copy set aside.
+    std::size_t debut = s.i;
+    std::size_t fin = 0;
+    bool mis_a_part = false;
+    auto mettre_a_part = [&] {
+        if (!mis_a_part)
+            s.a_part.assign(plafonner(Vue8(s.texte).substr(debut, fin - debut)));
+        mis_a_part = true;
+    };
+    // Moves `s.i` to the first of `a`, CR, LF; -1 when the bytes end first.
+    auto aller_a = [&](char a, bool partie_gardee) {
+        for (;;) {
+            s.i = chercher(s.texte.data(), s.i, s.texte.size(), a, '\r', '\n');
+            if (s.i < s.texte.size())
+                return static_cast<int>(static_cast<unsigned char>(s.texte[s.i]));
+            if (partie_gardee && !mis_a_part) {
+                fin = s.i;
+                if (fin - debut > longueur_max &&
+                    caracteres(Vue8(s.texte).substr(debut, fin - debut)) > longueur_max)
+                    mettre_a_part(); // the rest is skipped, not kept
+            }
+            std::size_t garder = mis_a_part ? s.i : debut;
+            const bool encore = s.remplir(garder);
+            if (!mis_a_part) {
+                fin -= debut;
+                debut = 0;
+            }
+            if (!encore)
+                return -1;
+        }
+    };
+    c = aller_a(guillemet ? '"' : ',', true);
+    fin = s.i;
+    if (c == '"') { // dropped up to the next comma or line end
+        ++s.i;
+        c = aller_a(',', false);
     }
-    i = fin;
-    if (i < n) {
-        if (d[i] == ',') {
-            ++i;
-            apres_virgule_ = true;
-        } else {
-            fin_de_ligne();
+    if (c == ',') {
+        ++s.i;
+        apres_virgule_ = true;
+    } else if (c >= 0) {
+        // A CR at the end of the text looks into the next block: the record stays.
+        std::size_t garder = mis_a_part ? s.i : debut;
+        const std::size_t avant = garder;
+        fin_de_ligne(garder);
+        if (!mis_a_part) {
+            debut -= avant - garder;
+            fin -= avant - garder;
         }
     }
-    return r;
+    if (c < 0 && s.echec && !echec_)
+        echec_ = s.echec;
+    if (mis_a_part)
+        return Vue8(s.a_part);
+    return plafonner(Vue8(s.texte).substr(debut, fin - debut));
 }
 
 std::optional<Texte> LecteurStations::suivant() {

@@ -61,9 +61,10 @@ char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
 
-// Reads a station list record by record. The whole file is read into memory at once and
-// checked: valid UTF-8 (with or without a byte-order mark; a mark always means UTF-8) is
-// read as UTF-8, anything else as Windows-1252, which is turned into UTF-8 once.
+// Reads a station list record by record, a block of the file at a time. The whole file
+// is first checked: valid UTF-8 (with or without a byte-order mark; a mark always means
+// UTF-8) is read as UTF-8, anything else as Windows-1252; then each block is turned into
+// UTF-8 as it is read.
 //
 // Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
 // record are skipped; a line holding nothing else gives no record. A record beginning
@@ -78,8 +79,8 @@ public:
     // Larger files are refused: no station list comes near it.
     static constexpr std::size_t taille_max = 64u << 20;
 
-    // `chemin` in UTF-8. Reads the whole file. Fails when the file cannot be opened, is
-    // not a plain file that can be read to its end, or is larger than taille_max.
+    // `chemin` in UTF-8. Fails when the file cannot be opened, is not a plain file that
+    // can be read to its end, or is larger than taille_max.
     static Resultat<LecteurStations> ouvrir(const std::string& chemin);
     // The same reading over bytes in memory.
     static LecteurStations depuis_octets(std::string octets);
@@ -88,13 +89,12 @@ public:
     LecteurStations& operator=(LecteurStations&&) noexcept;
     ~LecteurStations();
 
-    // The next record, as valid UTF-8 without NUL; nothing at the end of the file. The
-    // view lives until the reader is closed or destroyed.
+    // The next record, as valid UTF-8 without NUL; nothing at the end of the file or
+    // after a read error. The view lives until the next call.
     std::optional<Vue8> suivant_utf8();
     // The same as characters.
     std::optional<Texte> suivant();
-    // The read error that ended the records, if any. The file is read whole when it is
-    // opened, so this stays empty after a successful ouvrir; kept for the callers.
+    // The read error that ended the records, if any.
     const std::optional<Echec>& echec() const { return echec_; }
     Codage codage() const { return codage_; }
     // Closes the file and frees its text (also done on destruction).
@@ -106,8 +106,9 @@ public:
 private:
     struct Source;
     explicit LecteurStations(std::unique_ptr<Source> source);
-    void preparer();
-    void fin_de_ligne();
+    std::optional<Echec> preparer();
+    int regarder(std::size_t& garder); // the byte at the position, -1 at the end
+    void fin_de_ligne(std::size_t& garder);
 
     std::unique_ptr<Source> source_;
     std::optional<Echec> echec_;
