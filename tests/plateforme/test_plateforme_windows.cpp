@@ -7,6 +7,8 @@
 #include "settings/erreurs_windows.h"
 #include "settings/fichier.h"
 
+#include "../settings/aide_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,26 +20,11 @@
 namespace ibead {
 namespace {
 
+using essai::attributs_comparables;
+using essai::large;
+using essai::sous_wine;
+
 using Noms = std::vector<std::string>;
-
-// Wine gives every regular file the archive bit; Windows only to files written since it
-// was last cleared.
-bool sous_wine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-DWORD attributs_comparables(DWORD brut) {
-    brut &= ~DWORD{FILE_ATTRIBUTE_NORMAL};
-    if (sous_wine()) {
-        brut &= ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
-    }
-    return brut;
-}
-
-std::wstring large(const std::string& s) {
-    return win32::en_utf16(s).value();
-}
 
 std::string variable(const char* nom) {
     const char* v = std::getenv(nom);

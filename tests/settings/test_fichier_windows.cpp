@@ -4,6 +4,8 @@
 #include "settings/erreurs_windows.h"
 #include "settings/fichier.h"
 
+#include "aide_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,26 +17,11 @@
 namespace ibead {
 namespace {
 
+using essai::attributs_comparables;
+using essai::large;
+using essai::sous_wine;
+
 using Octets = std::vector<std::uint8_t>;
-
-// Wine gives every regular file the archive bit; Windows only to files written since it
-// was last cleared.
-bool sous_wine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-DWORD attributs_comparables(DWORD brut) {
-    brut &= ~DWORD{FILE_ATTRIBUTE_NORMAL};
-    if (sous_wine()) {
-        brut &= ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
-    }
-    return brut;
-}
-
-std::wstring large(const std::string& s) {
-    return win32::en_utf16(s).value();
-}
 
 Octets suite(std::size_t n, std::uint8_t graine) {
     Octets v(n);
