@@ -49,6 +49,9 @@ void TestFenetre::aspect() {
     QVERIFY(drapeaux & Qt::WindowTitleHint);
     QVERIFY(!(drapeaux & Qt::WindowMaximizeButtonHint));
     QVERIFY(!f->windowIcon().isNull());
+    // Every size comes out of the pictures, each read when first asked for.
+    for (int cote : {16, 20, 32, 48, 256})
+        QCOMPARE(f->windowIcon().pixmap(QSize(cote, cote)).size(), QSize(cote, cote));
     const QImage vue = f->grab().toImage();
     QCOMPARE(vue.pixelColor(fond_fenetre), QColor(192, 255, 192));
     QCOMPARE(vue.pixelColor(ligne_indication), QColor(192, 255, 192));
