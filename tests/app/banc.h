@@ -178,6 +178,8 @@ public:
 inline const QString non_enregistre =
     QStringLiteral("attention votre modification n'est pas enregistée dans l'ibead");
 inline const QString charge = QStringLiteral("fichier bien chargé");
+inline const QString ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
+inline const QString sauve = QStringLiteral("fichier sauvegardé");
 inline const QString inconnu =
     QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
 

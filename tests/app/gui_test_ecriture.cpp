@@ -26,8 +26,6 @@ private slots:
 namespace {
 
 const ibead::Attributs proteges{true, true, true};
-const QString ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
-const QString sauve = QStringLiteral("fichier sauvegardé");
 
 } // namespace
 

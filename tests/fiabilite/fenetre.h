@@ -18,6 +18,7 @@ namespace fiab {
 
 // The files and texts of the window's own bench: two files that differ in every control.
 using banc::charge;
+using banc::ecrit;
 using banc::image;
 using banc::inconnu;
 using banc::lire;
@@ -28,9 +29,6 @@ using banc::valeurs_a;
 using banc::valeurs_b;
 using ibead::Tampon;
 namespace champs = ibead::champs;
-
-inline const QString ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
-inline const QString sauve = QStringLiteral("fichier sauvegardé");
 
 // Tells how it went rather than failing the test itself.
 inline bool ecrire(const QString& chemin, const QByteArray& contenu) {
