@@ -22,7 +22,11 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace ibead {
 
@@ -128,59 +132,58 @@ QString qtexte(std::string_view texte) {
 
 } // namespace
 
-// The town selector's items: their texts alone, which is all a combo box asks of them. A
-// list of tens of thousands of towns costs a few bytes per item beyond its text, where a
-// standard item model costs a few hundred.
+// The town selector's items: their texts alone, which is all a combo box asks of them,
+// held end to end as UTF-8 and turned into a QString when asked for. Tens of thousands
+// of towns then cost their bytes and four more each, where a standard item model costs a
+// few hundred bytes per item. Items come from the list only: rows cannot be inserted or
+// edited from outside.
 class ModeleVilles : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void ajouter(QString texte) {
-        const auto n = static_cast<int>(textes_.size());
+    void ajouter(std::string_view texte) {
+        const auto n = static_cast<int>(fins_.size());
         beginInsertRows({}, n, n);
-        textes_.push_back(std::move(texte));
+        textes_ += texte;
+        fins_.push_back(static_cast<std::uint32_t>(textes_.size()));
         endInsertRows();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(textes_.size());
+        return parent.isValid() ? 0 : static_cast<int>(fins_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!valide(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid() || index.parent().isValid() || index.row() >= rowCount() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        return textes_.at(index.row());
-    }
-    bool setData(const QModelIndex& index, const QVariant& valeur, int role) override {
-        if (!valide(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return false;
-        textes_[index.row()] = valeur.toString();
-        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-        return true;
-    }
-    bool insertRows(int ligne, int nombre, const QModelIndex& parent) override {
-        if (parent.isValid() || ligne < 0 || ligne > rowCount() || nombre < 1)
-            return false;
-        beginInsertRows({}, ligne, ligne + nombre - 1);
-        textes_.insert(ligne, nombre, QString());
-        endInsertRows();
-        return true;
+        const auto k = static_cast<std::size_t>(index.row());
+        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
+        return QString::fromUtf8(textes_.data() + debut, fins_[k] - debut);
     }
     bool removeRows(int ligne, int nombre, const QModelIndex& parent) override {
         if (parent.isValid() || ligne < 0 || nombre < 1 || ligne + nombre > rowCount())
             return false;
         beginRemoveRows({}, ligne, ligne + nombre - 1);
-        textes_.remove(ligne, nombre);
-        if (textes_.isEmpty())
-            textes_ = QStringList(); // a long list gives its memory back
+        const auto premier = static_cast<std::size_t>(ligne);
+        const auto apres = premier + static_cast<std::size_t>(nombre);
+        const std::uint32_t debut = premier == 0 ? 0 : fins_[premier - 1];
+        const std::uint32_t retires = fins_[apres - 1] - debut;
+        textes_.erase(debut, retires);
+        fins_.erase(fins_.begin() + static_cast<std::ptrdiff_t>(premier),
+                    fins_.begin() + static_cast<std::ptrdiff_t>(apres));
+        for (std::size_t k = premier; k < fins_.size(); ++k)
+            fins_[k] -= retires;
+        if (fins_.empty()) { // a long list gives its memory back
+            std::string().swap(textes_);
+            std::vector<std::uint32_t>().swap(fins_);
+        }
         endRemoveRows();
         return true;
     }
 
 private:
-    bool valide(const QModelIndex& index) const {
-        return index.isValid() && !index.parent().isValid() && index.row() < rowCount();
-    }
-    QStringList textes_;
+    std::string textes_;
+    std::vector<std::uint32_t> fins_; // where each item ends in textes_
 };
 
 QColor PageFm::couleur_blanche() {
@@ -399,7 +402,7 @@ void PageFm::remplir_villes(const QString& dossier_programme) {
     while (auto enregistrement = lecteur.suivant_utf8()) {
         const auto element = element_ville(*enregistrement);
         if (element)
-            villes_->ajouter(qtexte(*element));
+            villes_->ajouter(*element);
         if (element || temps_de_pause(minuteur, lus, enregistrement->size())) {
             QCoreApplication::processEvents();
             if (!garde)
