@@ -1,11 +1,11 @@
 // Paths that need no window: the field encodings, the in-place write with its flush, and
 // the platform calls of a drive scan.
 
-#include "balayage.h"
 #include "commun.h"
 
 #include "fm/stations.h"
 
+#include "plateforme/balayage.h"
 #include "plateforme/factice.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
@@ -184,7 +184,7 @@ void BM_ecriture_en_place(benchmark::State& state) {
 }
 BENCHMARK(BM_ecriture_en_place)->Unit(benchmark::kMicrosecond);
 
-// ---- Drive scan, the platform calls in the order the start-up makes them.
+// ---- Drive scan, the start-up's own, without the window.
 
 void BM_balayage_factice_50(benchmark::State& state) {
     const std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-lecteurs-");
@@ -207,7 +207,7 @@ void BM_balayage_factice_50(benchmark::State& state) {
         p.disques.push_back({racine, std::nullopt, true});
     }
     for (auto _ : state) {
-        auto racine = banc::balayer(p);
+        auto racine = balayer(p, "settings.dat").racine;
         benchmark::DoNotOptimize(racine);
         if (racine != attendu) {
             state.SkipWithError(("wrong drive found: " + racine).c_str());
@@ -222,7 +222,7 @@ void BM_balayage_systeme(benchmark::State& state) {
     auto p = plateforme_systeme();
     state.counters["lecteurs"] = static_cast<double>(p->lecteurs().size());
     for (auto _ : state) {
-        auto racine = banc::balayer(*p);
+        auto racine = balayer(*p, "settings.dat").racine;
         benchmark::DoNotOptimize(racine);
     }
 }

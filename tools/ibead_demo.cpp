@@ -8,6 +8,8 @@
 //     prints the drive root that the program would take for the player, found by the
 //     same scan; exits with 1 when there is none.
 
+#include "plateforme/balayage.h"
+#include "plateforme/delai.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
@@ -111,28 +113,14 @@ int ecrire(const std::string& chemin, bool attributs) {
     return 0;
 }
 
-// The program's scan: the last root, in the drive list's order, whose folder lists
-// exactly one settings.dat; a folder found that is not a root is never taken.
+// The program's scan, with the program's patience for a drive that does not answer.
 int lecteur() {
-    auto plateforme = plateforme_systeme();
-    std::string dernier;
-    std::string accepte;
-    for (const auto& l : plateforme->lecteurs()) {
-        const auto dossier = plateforme->dossier_courant(l);
-        if (dossier) {
-            const auto noms = plateforme->lister(*dossier, "settings.dat");
-            if (noms && noms->size() == 1) {
-                dernier = *dossier;
-            }
-        }
-        if (!dernier.empty() && plateforme->est_racine(dernier)) {
-            accepte = dernier;
-        }
-    }
-    if (accepte.empty()) {
+    PlateformeDelai plateforme(plateforme_systeme());
+    const Joueur joueur = balayer(plateforme, "settings.dat");
+    if (joueur.racine.empty()) {
         return 1;
     }
-    std::printf("%s\n", accepte.c_str());
+    std::printf("%s\n", joueur.racine.c_str());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
+#include "plateforme/balayage.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 #include "settings/fichier.h"
@@ -354,48 +355,19 @@ void Form1::centrer() {
     move(g.x() + tw(gauche), g.y() + tw(haut));
 }
 
-void Form1::balayer_lecteurs(std::string& racine, std::string& nom) {
-    const std::string separateur(1, plateforme_.separateur());
-    const std::string motif = nom_settings.toStdString();
-    // Taken once, before the first pass.
-    const std::vector<std::string> lecteurs = plateforme_.lecteurs();
-    std::string dossier; // the folder the hidden folder list shows
-    for (const std::string& lecteur : lecteurs) {
-        // A drive that cannot be opened leaves the folder list where it was.
-        if (auto d = plateforme_.dossier_courant(lecteur)) {
-            dossier = d.valeur();
-        }
-        std::vector<std::string> fichiers;
-        if (!dossier.empty()) {
-            if (auto l = plateforme_.lister(dossier, motif)) {
-                fichiers = std::move(l.valeur());
-            }
-        }
-        QCoreApplication::processEvents();
-        if (fichiers.size() == 1) {
-            Label11->definir(QString::fromStdString(dossier));
-            // A find counts only at a root; one elsewhere leaves an earlier root in place.
-            // Asked once per find: on Linux each answer reads the mount table.
-            std::string trouve = dossier;
-            if (!finit_par(trouve, separateur)) {
-                trouve += separateur;
-            }
-            if (plateforme_.est_racine(trouve)) {
-                racine = std::move(trouve);
-                nom = fichiers.front();
-            }
-        }
-        QCoreApplication::processEvents();
-    }
-}
-
 bool Form1::Form_Load() {
     Label11->definir(QString());
     centrer();
 
-    std::string racine;
-    std::string nom;
-    balayer_lecteurs(racine, nom);
+    // Pending events run during the scan, and each find shows on the root label.
+    auto [racine, nom] =
+        balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
+            QCoreApplication::processEvents();
+            if (!trouve.empty()) {
+                Label11->definir(QString::fromStdString(trouve));
+            }
+            QCoreApplication::processEvents();
+        });
     if (racine.empty()) {
         Messages::afficher(this, QStringLiteral("l'i-bead n'a pas été trouvé"));
         return false;

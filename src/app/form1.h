@@ -94,7 +94,6 @@ private:
     void montrer_page(QWidget* page);
     void centrer();
     void ordre_tabulation();
-    void balayer_lecteurs(std::string& racine, std::string& nom);
     void echec_chargement();
     void enreg_ibead_Click();
     void Command8_Click();

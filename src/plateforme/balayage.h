@@ -1,0 +1,25 @@
+#pragma once
+// The drive scan of the start-up, shared by the window, the demo player's helper and the
+// benchmarks.
+
+#include "plateforme/plateforme.h"
+
+#include <functional>
+#include <string>
+
+namespace ibead {
+
+struct Joueur {
+    std::string racine; // ends with the separator; empty when no root holds the file
+    std::string nom;    // the file's name as the drive lists it
+};
+
+// Every drive in the platform's order: its current folder is listed for `nom`, and the
+// player is the last root where exactly one such file was listed. A drive that cannot be
+// opened leaves the folder where the drive before it put it. `apres_listage`, when given,
+// is called after each drive's listing with the folder where the file was just found, or
+// an empty text.
+Joueur balayer(Plateforme& p, const std::string& nom,
+               const std::function<void(const std::string& trouve)>& apres_listage = {});
+
+} // namespace ibead
