@@ -465,7 +465,8 @@ void Form1::fin_init() {
     generale->VScroll2()->setValue(*contraste);
     srs->VScroll3()->setValue(lire_niveau(tampon, champs::true_bass));
     srs->VScroll4()->setValue(lire_niveau(tampon, champs::son_3d));
-    if (!egaliseur->Combo1_Click(true) || !egaliseur->maj_fen_aa(true)) {
+    // The curve is loaded once: a second pass would find every slider already set.
+    if (!egaliseur->Combo1_Click(true)) {
         echec_chargement();
         return;
     }
