@@ -7,9 +7,6 @@ if(NOT IBEAD_GUI)
   return()
 endif()
 
-# The demo player's settings maker (no Qt) ships with the package.
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools ${PROJECT_BINARY_DIR}/tools)
-
 set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
