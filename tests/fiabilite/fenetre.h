@@ -18,6 +18,7 @@ namespace fiab {
 
 // The files and texts of the window's own bench: two files that differ in every control.
 using banc::charge;
+using banc::choisir_dans_liste;
 using banc::ecrit;
 using banc::image;
 using banc::inconnu;

@@ -4,7 +4,6 @@
 
 #include "fenetre.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 using namespace fiab;
@@ -34,23 +33,6 @@ QStringList stations(const Fenetre& f) {
         l << f.form->page_fm->List1()->item(i)->text();
     }
     return l;
-}
-
-// Opens Combo2 with a click in the window and picks item `index` in its popup.
-void choisir_ville(Fenetre& f, int index) {
-    QComboBox* c = f.form->page_fm->Combo2();
-    QTest::mouseClick(f.form->windowHandle(), Qt::LeftButton, {},
-                      c->mapTo(f.form.get(), QPoint(c->width() - 5, c->height() / 2)));
-    QWidget* popup = c->view()->window();
-    QTRY_VERIFY(popup->isVisible());
-    // A release too soon after opening is ignored by the popup.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    c->view()->scrollTo(c->model()->index(index, 0));
-    // Near the item's left end: a very long item reaches far beyond the popup.
-    const QRect r = c->view()->visualRect(c->model()->index(index, 0));
-    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                      c->view()->viewport()->mapTo(popup, QPoint(r.left() + 10, r.center().y())));
-    QTRY_VERIFY(!popup->isVisible());
 }
 
 } // namespace
@@ -148,7 +130,7 @@ void TestListesStations::liste_abimee() {
     }
     if (autre_ville >= 0) {
         f.montrer_fm();
-        choisir_ville(f, autre_ville);
+        choisir_dans_liste(f.form.get(), f.form->page_fm->Combo2(), autre_ville);
         QTRY_COMPARE(stations(f), stations_choisies);
         QCOMPARE(f.form->page_fm->Combo2()->currentText(), villes_attendues.at(autre_ville));
     }

@@ -32,16 +32,10 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QComboBox* c = page->Combo2();
     const int bordeaux = c->findText(QStringLiteral("Bordeaux (Gironde)"));
     QVERIFY(bordeaux > 0);
-    QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
-                      c->mapTo(b.form.get(), QPoint(c->width() - 5, c->height() / 2)));
-    QWidget* popup = c->view()->window();
-    QTRY_VERIFY(popup->isVisible());
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    c->view()->scrollTo(c->model()->index(bordeaux, 0));
-    const QRect r = c->view()->visualRect(c->model()->index(bordeaux, 0));
-    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                      c->view()->viewport()->mapTo(popup, r.center()));
-    QTRY_VERIFY(!popup->isVisible());
+    choisir_dans_liste(b.form.get(), c, bordeaux);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QCOMPARE(page->List1()->count(), 2);
 
     // Both stations into rows 3 and 4, then validated, then preset 3 selected.
