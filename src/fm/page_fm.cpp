@@ -123,11 +123,7 @@ bool temps_de_pause(QElapsedTimer& minuteur, unsigned& lus, std::size_t taille) 
 }
 
 QString qtexte(std::string_view texte) {
-    QString s = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
-    // Sized for the bytes: give back what accented text does not use.
-    if (s.size() < static_cast<qsizetype>(texte.size()))
-        s.squeeze();
-    return s;
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
 
 } // namespace
