@@ -260,7 +260,7 @@ void BM_stations_lire_tout(benchmark::State& state) {
             break;
         }
         long n = 0;
-        while (auto e = l.valeur().suivant()) {
+        while (auto e = l.valeur().suivant_utf8()) { // as the window reads them
             ++n;
         }
         if (n != 36000) {
@@ -273,18 +273,18 @@ BENCHMARK(BM_stations_lire_tout)->Unit(benchmark::kMillisecond);
 
 void BM_stations_elements(benchmark::State& state) {
     FichierStations f;
-    std::vector<Texte> enregistrements;
+    std::vector<std::string> enregistrements; // UTF-8, as the window reads them
     auto l = LecteurStations::ouvrir(f.chemin);
     while (l.ok()) {
-        auto e = l.valeur().suivant();
+        auto e = l.valeur().suivant_utf8();
         if (!e) {
             break;
         }
-        enregistrements.push_back(std::move(*e));
+        enregistrements.emplace_back(*e);
     }
     for (auto _ : state) {
-        for (const Texte& e : enregistrements) {
-            auto v = element_ville(e);
+        for (const std::string& e : enregistrements) {
+            auto v = element_ville(Vue8(e));
             benchmark::DoNotOptimize(v);
         }
     }
