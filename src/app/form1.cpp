@@ -465,8 +465,7 @@ void Form1::fin_init() {
     generale->VScroll2()->setValue(*contraste);
     srs->VScroll3()->setValue(lire_niveau(tampon, champs::true_bass));
     srs->VScroll4()->setValue(lire_niveau(tampon, champs::son_3d));
-    // The curve is loaded once: a second pass would find every slider already set.
-    if (!egaliseur->Combo1_Click(true)) {
+    if (!egaliseur->Combo1_Click(true) || !egaliseur->maj_fen_aa(true)) {
         echec_chargement();
         return;
     }
