@@ -199,11 +199,7 @@ Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attri
         if (fd.get() < 0) {
             return echec_errno(Etape::attributs, errno);
         }
-        const auto lu = fat_->lire(fd.get());
-        if (!lu) {
-            return lu.echec();
-        }
-        return fat_->ecrire(fd.get(), octet_fat(*lu, a));
+        return fat_->ecrire(fd.get(), octet_fat(a));
     }
     // Elsewhere read-only is the lack of write permission; hidden and system have no
     // equivalent and are left aside.
