@@ -353,10 +353,11 @@ TEST_F(PlateformeWindowsTest, AttributsExacts) {
 
 TEST_F(PlateformeWindowsTest, EcritureDuFichierDuLecteur) {
     // What "Ecrire i-bead" does with the layer: hidden and system (read-only cleared),
-    // write in place, then hidden, system and read-only again.
-    const std::string f =
-        creer_fichier(dossier_ + "\\Settings.DAT", 700,
-                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    // write in place, then hidden, system and read-only again, and nothing else: the
+    // archive bit of the player's file goes (Windows only; Wine shows it always).
+    const std::string f = creer_fichier(dossier_ + "\\Settings.DAT", 700,
+                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
     Tampon image;
     image.fill(0x42);
 
