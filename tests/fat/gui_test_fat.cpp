@@ -3,6 +3,8 @@
 //   IBEAD_FAT         the player: SETTINGS.DAT under its 8.3 name only, as the firmware
 //                     writes it
 //   IBEAD_FAT_LONG    a player whose file has the long name settings.dat
+//   IBEAD_FAT_CASSE   a player whose settings.dat is an 8.3 name with the lower-case flags
+//                     of Windows NT, no long name
 //   IBEAD_FAT_PLEIN   a player on a small volume that the test fills up
 //   IBEAD_FAT_SORTIE  a folder outside the drives, where the bytes the player must hold
 //                     afterwards are left for the checks made from outside
@@ -99,7 +101,8 @@ public:
 
     // `joueur` names the drive of the case; the stage's other drives are left out.
     explicit Banc(const char* joueur, QString programme_ = {}) {
-        for (const char* v : {"IBEAD_FAT", "IBEAD_FAT_LONG", "IBEAD_FAT_PLEIN"}) {
+        for (const char* v :
+             {"IBEAD_FAT", "IBEAD_FAT_LONG", "IBEAD_FAT_CASSE", "IBEAD_FAT_PLEIN"}) {
             if (volume(v).isEmpty()) {
                 continue;
             }
@@ -159,7 +162,8 @@ private slots:
     void init();
     void ecrire_sauver_relire_data();
     void ecrire_sauver_relire();
-    void nom_long();
+    void nom_en_minuscules_data();
+    void nom_en_minuscules();
     void disque_remonte_en_lecture_seule();
     void volume_plein();
 };
@@ -236,11 +240,22 @@ void TestFat::ecrire_sauver_relire() {
     noter_attendu(QStringLiteral("joueur.dat"), final_);
 }
 
-void TestFat::nom_long() {
-    if (volume("IBEAD_FAT_LONG").isEmpty()) {
-        QSKIP("IBEAD_FAT_LONG names no drive");
+void TestFat::nom_en_minuscules_data() {
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("long-name entry") << QByteArray("IBEAD_FAT_LONG") << QStringLiteral("long.dat");
+    QTest::newRow("8.3 with lower-case flags")
+        << QByteArray("IBEAD_FAT_CASSE") << QStringLiteral("casse.dat");
+}
+
+// A lower-case name is shown, used and kept as it is.
+void TestFat::nom_en_minuscules() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, attendu);
+    if (volume(variable.constData()).isEmpty()) {
+        QSKIP(qPrintable(QString::fromLatin1(variable) + QStringLiteral(" names no drive")));
     }
-    Banc b("IBEAD_FAT_LONG");
+    Banc b(variable.constData());
     const QString fichier = b.racine + QStringLiteral("settings.dat");
     QVERIFY(b.demarrer());
     QCOMPARE(b.messages->textes, QStringList{});
@@ -252,7 +267,7 @@ void TestFat::nom_long() {
     QCOMPARE(octet_fat(fichier), 0x07u);
     QCOMPARE(lire(fichier), octets(b.form->tampon));
     QCOMPARE(noms(b.racine), QStringList{QStringLiteral("settings.dat")});
-    noter_attendu(QStringLiteral("long.dat"), b.form->tampon);
+    noter_attendu(attendu, b.form->tampon);
 }
 
 // Remounted read-only under the program (a write-protect switch, a driver that found an
