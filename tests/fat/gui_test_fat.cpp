@@ -8,7 +8,8 @@
 //   IBEAD_FAT_PLEIN   a player on a small volume that the test fills up
 //   IBEAD_FAT_SORTIE  a folder outside the drives, where the bytes the player must hold
 //                     afterwards are left for the checks made from outside
-// Without IBEAD_FAT every test is skipped.
+// Without IBEAD_FAT every test is skipped. Run by root, and again by an ordinary user who
+// owns a drive, as a desktop mounts it.
 
 #include "../app/banc.h"
 
@@ -146,6 +147,8 @@ public:
 void noter_attendu(const QString& nom, const Tampon& t) {
     const QString sortie = volume("IBEAD_FAT_SORTIE");
     if (!sortie.isEmpty()) {
+        // Made anew: the machine's folders are the host's, whose owner is not this user.
+        QFile::remove(sortie + QLatin1Char('/') + nom);
         banc::ecrire(sortie + QLatin1Char('/') + nom, octets(t));
     }
 }
@@ -194,6 +197,11 @@ void TestFat::ecrire_sauver_relire() {
     const QString fichier = b.racine + QStringLiteral("SETTINGS.DAT");
     QVERIFY2(poser_octet(fichier, octet_depart), qPrintable(fichier));
     QCOMPARE(octet_fat(fichier), octet_depart);
+    if (::geteuid() != 0 && (octet_depart & 0x01) != 0) {
+        // A user's drive: the read-only bit keeps out every write until it is cleared.
+        QCOMPARE(::open(systeme(fichier).c_str(), O_WRONLY | O_CLOEXEC), -1);
+        QCOMPARE(errno, EACCES);
+    }
 
     QVERIFY(b.demarrer());
     QCOMPARE(b.messages->textes, QStringList{});
