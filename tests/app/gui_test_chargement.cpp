@@ -216,6 +216,10 @@ void TestChargement::bandes_et_frequences() {
     QCOMPARE(octets(b.form->tampon).mid(champs::bande(0, 1), 3), QByteArray("\xFA\xFF\xFF", 3));
     QCOMPARE(int(b.form->tampon[champs::bande(3, 2)]), 100);
     const QString sep = QLocale::system().decimalPoint();
+    // Under a French locale the boxes must really show a comma, or that run tests nothing.
+    if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("fr_"))) {
+        QCOMPARE(sep, QStringLiteral(","));
+    }
     QCOMPARE(b.form->page_fm->Text1(0)->text(), sep + QStringLiteral("0"));
     QCOMPARE(b.form->page_fm->Text1(1)->text(), QStringLiteral("95") + sep + QStringLiteral("2"));
     QCOMPARE(b.form->page_fm->Text1(2)->text(), QStringLiteral("100") + sep + QStringLiteral("0"));

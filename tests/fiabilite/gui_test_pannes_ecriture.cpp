@@ -194,6 +194,7 @@ private slots:
     void lecteur_du_joueur_en_lecture_seule();
     void disque_plein_pendant_la_sauvegarde();
     void ecriture_du_joueur_coupee();
+    void ecriture_du_joueur_protege();
     void sauvegarde_en_lecture_seule();
     void dossier_du_programme_protege();
 
@@ -437,6 +438,27 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
     QCOMPARE(mode(chemin), mode_t{0444});
     qInfo("left on disk: settings.dat of %lld bytes, mode %o, the first %d bytes written",
           static_cast<long long>(apres.size()), mode(chemin), 300);
+}
+
+void TestPannesEcriture::ecriture_du_joueur_protege() {
+    // The player's file is read-only between writes: only its unlocking lets an ordinary
+    // user write it.
+    if (!sans_privilege()) {
+        return;
+    }
+    Banc b;
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    const QString chemin = b.fichier_joueur();
+    b.cliquer(b.form->Command3);
+    b.cliquer(b.form->parametre->Option3().bouton(5));
+    QCOMPARE(b.form->tampon[champs::mode_repetition], 5);
+
+    b.cliquer(b.form->enreg_ibead);
+    QVERIFY2(b.messages->textes.isEmpty(), qPrintable(b.messages->textes.join(QLatin1Char('\n'))));
+    QCOMPARE(b.form->Label10->text(), banc::ecrit);
+    QCOMPARE(lire(chemin), octets(b.form->tampon));
+    QCOMPARE(mode(chemin), mode_t{0444});
 }
 
 void TestPannesEcriture::sauvegarde_en_lecture_seule() {
