@@ -184,6 +184,17 @@ bool PageEgaliseur::maj_fen_aa(bool pendant_chargement) {
     return charger_courbe(pendant_chargement);
 }
 
+bool PageEgaliseur::charger_egal_actif() {
+    const std::optional<int> k = lire_option(tampon_, champs::egal_actif, option1_.nombre());
+    if (k)
+        option1_.selectionner(*k);
+    return k.has_value();
+}
+
+bool PageEgaliseur::charger_courbe_choisie() {
+    return Combo1_Click(true) && maj_fen_aa(true);
+}
+
 bool PageEgaliseur::charger_courbe(bool pendant_chargement) {
     const int p = courbe();
     if (p < 0)

@@ -65,6 +65,29 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     });
 }
 
+void PageGenerale::montrer(bool visible) {
+    frame8_->setVisible(visible);
+    frame13_->setVisible(visible);
+}
+
+bool PageGenerale::charger_touche_ab() {
+    const std::optional<int> k = lire_option(tampon_, champs::touche_ab, option11_.nombre());
+    if (k)
+        option11_.selectionner(*k);
+    return k.has_value();
+}
+
+bool PageGenerale::charger_contraste() {
+    const std::optional<int> v = lire_contraste(tampon_);
+    if (v)
+        vscroll2_->setValue(*v);
+    return v.has_value();
+}
+
+void PageGenerale::afficher_contraste() {
+    label1_->setText(QString::number(vscroll2_->value()));
+}
+
 QGroupBox* PageGenerale::Frame8() const {
     return frame8_;
 }
