@@ -1,6 +1,7 @@
 #include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
+#include "outils/fenetre.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 
@@ -75,20 +76,8 @@ struct Banc {
         QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, position_station(ligne));
     }
 
-    // Opens Combo2 with a click in the window and picks item `index` in its popup.
     void choisir_ville(int index) {
-        QComboBox* c = page->Combo2();
-        // The arrow, at the right end: a click there opens the list.
-        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {},
-                          dans_fenetre(c, QPoint(c->width() - 5, c->height() / 2)));
-        QWidget* popup = c->view()->window();
-        QTRY_VERIFY(popup->isVisible());
-        // A release too soon after opening is ignored by the popup.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        const QRect r = c->view()->visualRect(c->model()->index(index, 0));
-        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                          c->view()->viewport()->mapTo(popup, r.center()));
-        QTRY_VERIFY(!popup->isVisible());
+        essai::choisir_dans_liste(fenetre.get(), page->Combo2(), index);
     }
 
     QStringList stations() const {
