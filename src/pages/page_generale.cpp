@@ -22,6 +22,7 @@ const char* const legendes_option11[champs::nb_touche_ab] = {
 
 PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     : QObject(fenetre), tampon_(tampon), statut_(std::move(statut)) {
+    setObjectName(QStringLiteral("generale"));
     frame8_ = new QGroupBox(QStringLiteral("Contraste"), fenetre);
     frame8_->setObjectName(QStringLiteral("Frame8"));
     frame8_->setGeometry(tw(2280, 3360, 2175, 2895));
