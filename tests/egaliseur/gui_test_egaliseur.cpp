@@ -1,6 +1,6 @@
 // The equalizer page: active equalizer, curve selector, band sliders, default curves.
 
-#include "outils/fenetre.h"
+#include "outils/liste_deroulante.h"
 #include "outils/page.h"
 
 #include "app/messages.h"

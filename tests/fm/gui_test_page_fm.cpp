@@ -1,7 +1,7 @@
 #include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
-#include "outils/fenetre.h"
+#include "outils/liste_deroulante.h"
 #include "outils/page.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
+#include "outils/liste_deroulante.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
@@ -64,10 +65,6 @@ Tampon image(const Valeurs& v);
 [[nodiscard]] bool remplacer(const QString& chemin, const QByteArray& contenu);
 // Empty when the file cannot be read.
 QByteArray lire(const QString& chemin);
-
-// Opens the combo box with a click on its arrow, through `fenetre`, and picks item `index`
-// in its popup with the mouse.
-void choisir_dans_liste(QWidget* fenetre, QComboBox* c, int index);
 
 class Fenetre {
 public:
