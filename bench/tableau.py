@@ -146,6 +146,7 @@ if demarrage is None:
 else:
     d = demarrage
     ib, vi, vt = d["ibead"], d["vide"], d["vide_texte"]
+    sl = d.get("sans_logique")
     rapport = ib["ms"] / vi["ms"]
     lignes.append((f"démarrage complet, station_fm2.csv 36 000 villes, {d['lecteurs']}",
                    f"{ib['ms']:.1f} ms", "", ""))
@@ -157,6 +158,18 @@ else:
                    f"{vi['ms']:.1f} ms", "référence", "—"))
     lignes.append(("  la même avec un label (chargement des polices)", f"{vt['ms']:.1f} ms",
                    "aucune", "—"))
+    if sl is not None:
+        # What a user compares with: the same window, shown without scan, load or towns.
+        phases_sl = dict(sl["phases"])
+        detail = ", ".join(f"{court} {phases_sl[n]:.1f}"
+                           for n, court in (("form1", "Form1"), ("peint", "show")) if n in phases_sl)
+        lignes.append(("  la même fenêtre Form1, montrée sans son démarrage (sans logique)",
+                       f"{sl['ms']:.1f} ms (dont {detail})", "référence", "—"))
+        lignes.append(("  rapport démarrage / fenêtre sans logique",
+                       f"{ib['ms'] / sl['ms']:.2f} × (en paires {d['rapport_paires_logique']:.2f})",
+                       "aucune", "—"))
+        lignes.append(("  mémoire de pointe de la fenêtre sans logique",
+                       f"{sl['rss_kib'] / 1024:.1f} Mio", "", ""))
     lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",
                    "oui" if rapport <= 1.5 else "NON"))
     ecart = (ib["rss_kib"] - vi["rss_kib"]) / 1024

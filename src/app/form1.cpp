@@ -4,28 +4,23 @@
 #include "app/icone.h"
 #include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
-#include "fm/frequence.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
 #include "plateforme/balayage.h"
-#include "settings/champs.h"
-#include "settings/encodages.h"
 #include "settings/fichier.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
-#include <optional>
+#include <functional>
 #include <utility>
 
 namespace ibead {
@@ -278,9 +273,7 @@ void Form1::montrer_page(QWidget* page) {
             p->hide();
         }
     }
-    const bool accueil = page == nullptr;
-    generale->Frame8()->setVisible(accueil);
-    generale->Frame13()->setVisible(accueil);
+    generale->montrer(page == nullptr);
     if (page != nullptr) {
         page->show();
         page->raise();
@@ -421,55 +414,30 @@ void Form1::fin_init() {
     }
     egaliseur->remplir_egal_defaut();
 
-    // Each control is set from the image in turn, its rule running as it is set; the first
-    // value that cannot be shown stops the load there.
-    auto option = [this](GroupeOptions& groupe, std::size_t champ, int nb) {
-        const std::optional<int> v = lire_option(tampon, champ, nb);
-        if (v) {
-            groupe.selectionner(*v);
-        }
-        return v.has_value();
+    // Each page sets its controls from the image in turn, their rules running as they are
+    // set; the first value that cannot be shown stops the load there.
+    const std::function<bool()> etapes[] = {
+        [this] { return egaliseur->charger_egal_actif(); },
+        [this] {
+            page_fm->charger_frequences();
+            return page_fm->charger_preset();
+        },
+        [this] { return parametre->charger(); },
+        [this] { return srs->charger_options(); },
+        [this] { return generale->charger_touche_ab(); },
+        [this] { return generale->charger_contraste(); },
+        [this] {
+            srs->charger_niveaux();
+            return egaliseur->charger_courbe_choisie();
+        },
     };
-    if (!option(egaliseur->Option1(), champs::egal_actif, champs::nb_egal_actif)) {
-        echec_chargement();
-        return;
-    }
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
-    for (int k = 0; k < champs::nb_presets; ++k) {
-        const std::uint32_t khz = lire_frequence(tampon, champs::freq_preset(k));
-        page_fm->Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
-    }
-    const std::pair<GroupeOptions*, std::pair<std::size_t, int>> groupes[] = {
-        {&page_fm->Option2(), {champs::num_preset_fm, champs::nb_num_preset_fm}},
-        {&parametre->Option3(), {champs::mode_repetition, champs::nb_mode_repetition}},
-        {&parametre->Option4(), {champs::qualite_enreg, champs::nb_qualite_enreg}},
-        {&parametre->Option5(), {champs::vitesse_defil, champs::nb_vitesse_defil}},
-        {&parametre->Option6(), {champs::extinction_auto, champs::nb_extinction_auto}},
-        {&parametre->Option7(), {champs::retroeclairage, champs::nb_retroeclairage}},
-        {&parametre->Option8(), {champs::mode_usb, champs::nb_mode_usb}},
-        {&srs->Option9(), {champs::ecouteurs, champs::nb_ecouteurs}},
-        {&srs->Option10(), {champs::focus, champs::nb_focus}},
-        {&generale->Option11(), {champs::touche_ab, champs::nb_touche_ab}},
-    };
-    for (const auto& [groupe, champ] : groupes) {
-        if (!option(*groupe, champ.first, champ.second)) {
+    for (const auto& etape : etapes) {
+        if (!etape()) {
             echec_chargement();
             return;
         }
     }
-    const std::optional<int> contraste = lire_contraste(tampon);
-    if (!contraste) {
-        echec_chargement();
-        return;
-    }
-    generale->VScroll2()->setValue(*contraste);
-    srs->VScroll3()->setValue(lire_niveau(tampon, champs::true_bass));
-    srs->VScroll4()->setValue(lire_niveau(tampon, champs::son_3d));
-    if (!egaliseur->Combo1_Click(true) || !egaliseur->maj_fen_aa(true)) {
-        echec_chargement();
-        return;
-    }
-    generale->Label1()->setText(QString::number(generale->VScroll2()->value()));
+    generale->afficher_contraste();
     statut(texte_charge);
 }
 

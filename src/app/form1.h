@@ -48,15 +48,26 @@ public:
     explicit Form1(Plateforme& plateforme, QWidget* parent = nullptr);
     ~Form1() override;
 
-    Tampon tampon{};
-    QString chemin_ibead;
-    QString chemin_actif;
-
     // Start-up: centring, drive scan, size checks, first load, town list, backup test.
     // False when no player was found (after its message): the window must not be shown.
     bool Form_Load();
     // Loads chemin_actif into the image and every page.
     void fin_init();
+
+    // What tests and tools may read; the controls are found by their object names.
+    const Tampon& image() const { return tampon; }
+    const QString& chemin_du_joueur() const { return chemin_ibead; }
+    const QString& chemin_a_charger() const { return chemin_actif; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Tampon tampon{};
+    QString chemin_ibead;
+    QString chemin_actif;
 
     // The window's own controls.
     QPushButton* Command5 = nullptr;    // "Général"
@@ -82,12 +93,6 @@ public:
     PageParametre* parametre = nullptr;
     PageSrs* srs = nullptr;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
     void statut(const QString& texte);
     void indication(const QString& texte);
     // Shows one page: nullptr is the home page.

@@ -38,6 +38,11 @@ public:
     bool Combo1_Click(bool pendant_chargement = false);
     bool maj_fen_aa(bool pendant_chargement = false);
 
+    // Load steps: Option1 from egal_actif; later the Click rule of Combo1 then maj_fen_aa.
+    // False when the image holds what no control can show.
+    bool charger_egal_actif();
+    bool charger_courbe_choisie();
+
     // egal_defaut[band][curve].
     std::array<std::array<std::int16_t, 11>, 5> egal_defaut{};
 

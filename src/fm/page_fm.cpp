@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -291,6 +292,21 @@ int PageFm::case_fm() const {
 }
 QString PageFm::chemin_stations() const {
     return chemin_stations_;
+}
+
+void PageFm::charger_frequences() {
+    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        const std::uint32_t khz = lire_frequence(tampon_, champs::freq_preset(k));
+        Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
+    }
+}
+
+bool PageFm::charger_preset() {
+    const std::optional<int> k = lire_option(tampon_, champs::num_preset_fm, option2_.nombre());
+    if (k)
+        option2_.selectionner(*k);
+    return k.has_value();
 }
 
 void PageFm::colorer(int k, const QColor& c) {

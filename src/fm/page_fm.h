@@ -33,6 +33,11 @@ public:
     QPushButton* enreg_f_fm() const;
     int case_fm() const;
 
+    // Load steps, each setting its controls from the image and running their rules: the
+    // fifteen boxes (never fails), then Option2 (false when num_preset_fm has no button).
+    void charger_frequences();
+    bool charger_preset();
+
     // Start-up: sets chemin_stations from the program folder (ending with its separator),
     // fills Combo2 with the towns and selects the first one. A list that cannot be used is
     // reported once in a message box and leaves Combo2 empty.

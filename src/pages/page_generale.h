@@ -23,6 +23,16 @@ public:
     QLabel* Label1() const;
     GroupeOptions& Option11(); // touche_ab
 
+    // The home page: its two frames shown, or hidden under another page.
+    void montrer(bool visible);
+
+    // Load steps: Option11 from touche_ab, then VScroll2 from the contrast (its rule runs
+    // only when it moves); false when the byte cannot be shown. Last, Label1 shows
+    // VScroll2's value whether or not it moved.
+    bool charger_touche_ab();
+    bool charger_contraste();
+    void afficher_contraste();
+
 private:
     Tampon& tampon_;
     Statut statut_;

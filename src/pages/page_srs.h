@@ -23,6 +23,11 @@ public:
     QLabel* Label15() const;
     QLabel* Label17() const;
 
+    // Load steps: Option9 then Option10 (false at an index that has no button); later the
+    // two level sliders, whose rules run only when they move.
+    bool charger_options();
+    void charger_niveaux();
+
 private:
     Tampon& tampon_;
     Statut statut_; // posted by the headphone type only

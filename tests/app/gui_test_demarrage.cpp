@@ -1,10 +1,10 @@
 // Start-up: the drive scan, the size checks, the backup test, the centring, the root label.
 
-#include "banc.h"
+#include "outils/fenetre.h"
 
 #include <QScreen>
 
-using namespace banc;
+using namespace essai;
 
 class TestDemarrage : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ namespace {
 // bytes), "MAJ" (SETTINGS.DAT), "vide", "absent" (not ready), "courant" (its current folder
 // is not its root and holds the file), "listage" (the file is there, listing it fails),
 // "taille" (the file is there, measuring it fails).
-QString ajouter(Banc& b, const QString& sorte, int i) {
+QString ajouter(Fenetre& b, const QString& sorte, int i) {
     const QString nom = QStringLiteral("d%1").arg(i);
     const QByteArray a = octets(image(valeurs_a));
     if (sorte == QLatin1String("joueur") || sorte == QLatin1String("listage") ||
@@ -51,7 +51,8 @@ QString ajouter(Banc& b, const QString& sorte, int i) {
     if (sorte == QLatin1String("courant")) {
         const QString r = b.lecteur(nom);
         const QString sous = b.creer(nom + QStringLiteral("/musique"));
-        ecrire(sous + QStringLiteral("settings.dat"), a);
+        if (!ecrire(sous + QStringLiteral("settings.dat"), a))
+            qFatal("cannot write the file of the drive");
         b.plateforme.disques.back().courant = sous.toStdString();
         return r;
     }
@@ -107,7 +108,7 @@ void TestDemarrage::lecteurs() {
     QFETCH(QStringList, messages);
     QFETCH(bool, ecriture);
 
-    Banc b;
+    Fenetre b;
     QStringList racines;
     QString courant;
     for (int i = 0; i < lecteurs.size(); ++i) {
@@ -134,27 +135,27 @@ void TestDemarrage::lecteurs() {
     if (joueur < 0) {
         QCOMPARE(b.textes(), messages);
         // The last folder where the file was seen is on the label, never accepted.
-        QCOMPARE(b.form->Label11->text(), courant);
+        QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), courant);
         return;
     }
     const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
                                                                  : QStringLiteral("settings.dat");
     const QString chemin = racines[joueur] + nom;
-    QCOMPARE(b.form->chemin_ibead, chemin);
-    QCOMPARE(b.form->chemin_actif, chemin);
-    QCOMPARE(b.form->Label11->text(), racines[joueur]);
+    QCOMPARE(b.form->chemin_du_joueur(), chemin);
+    QCOMPARE(b.form->chemin_a_charger(), chemin);
+    QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racines[joueur]);
     for (QString& m : messages) {
         if (m.contains(QLatin1String("%1"))) {
             m = m.arg(chemin);
         }
     }
     QCOMPARE(b.textes(), messages);
-    QCOMPARE(b.form->enreg_ibead->isEnabled(), ecriture);
+    QCOMPARE(b.bouton("enreg_ibead")->isEnabled(), ecriture);
     QCOMPARE(b.statut(), charge);
     QVERIFY(!b.form->isVisible());
     // The player's file is found under its own name and read from it.
     if (lecteurs[joueur] == QLatin1String("joueur")) {
-        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+        QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     }
 }
 
@@ -170,24 +171,24 @@ void TestDemarrage::sauvegarde_beside_programme_data() {
 void TestDemarrage::sauvegarde_beside_programme() {
     QFETCH(QStringList, fichiers);
     QFETCH(bool, lire_sauvegarde);
-    Banc b;
+    Fenetre b;
     for (const QString& f : fichiers) {
-        ecrire(b.programme() + f, octets(image(valeurs_b)));
+        QVERIFY(ecrire(b.programme() + f, octets(image(valeurs_b))));
     }
     QVERIFY(b.demarrer_et_montrer());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(b.form->Command2->isEnabled(), lire_sauvegarde);
+    QCOMPARE(b.bouton("Command2")->isEnabled(), lire_sauvegarde);
     // The backup is never mistaken for the player's file.
-    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     if (lire_sauvegarde) {
-        b.cliquer(b.form->Command2);
-        QCOMPARE(b.form->chemin_actif, b.programme() + fichiers.front());
-        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
+        b.cliquer(b.bouton("Command2"));
+        QCOMPARE(b.form->chemin_a_charger(), b.programme() + fichiers.front());
+        QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));
     }
 }
 
 void TestDemarrage::fenetre_centree_sur_l_ecran() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QRect ecran = b.form->screen()->geometry();
     // Twips, whole halves truncated, then pixels: 15 twips to the pixel.
@@ -198,11 +199,11 @@ void TestDemarrage::fenetre_centree_sur_l_ecran() {
 }
 
 void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
-    Banc b;
+    Fenetre b;
     const QString racine = b.joueur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
     QVERIFY(b.demarrer());
-    b.montrer();
-    auto* l = b.form->Label11;
+    QVERIFY(b.montrer());
+    auto* l = b.controle<ibead::LabelRacine>(QStringLiteral("Label11"));
     QCOMPARE(l->textFormat(), Qt::PlainText);
     QCOMPARE(l->text(), racine);
     QCOMPARE(l->accessibleName(), racine);

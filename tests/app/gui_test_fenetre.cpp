@@ -1,13 +1,13 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
 #include "app/controles.h"
-#include "banc.h"
+#include "outils/fenetre.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 
-using namespace banc;
+using namespace essai;
 
 class TestFenetre : public QObject {
     Q_OBJECT
@@ -37,7 +37,7 @@ const QPoint ligne_indication(228, 424);
 } // namespace
 
 void TestFenetre::aspect() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     auto* f = b.form.get();
     QCOMPARE(f->windowTitle(), QStringLiteral("Vornel firm. 3.226 (V1.2.)"));
@@ -63,8 +63,9 @@ void TestFenetre::aspect() {
     QVERIFY2(qAbs(c.red() - 192) <= 4 && c.green() >= 250 && qAbs(c.blue() - 192) <= 4,
              qPrintable(c.name()));
     // Label11 keeps the platform's control colour, not the window's green.
-    QCOMPARE(f->Label11->palette().color(QPalette::Window), f->palette().color(QPalette::Button));
-    QCOMPARE(f->Label13->text(), QString());
+    QCOMPARE(b.etiquette("Label11")->palette().color(QPalette::Window),
+             f->palette().color(QPalette::Button));
+    QCOMPARE(b.etiquette("Label13")->text(), QString());
 }
 
 void TestFenetre::controles_de_la_fenetre_data() {
@@ -110,7 +111,7 @@ void TestFenetre::controles_de_la_fenetre() {
     QFETCH(QString, nom);
     QFETCH(QString, texte);
     QFETCH(QRect, twips);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     QWidget* w = b.controle(nom);
     QVERIFY2(w != nullptr, qPrintable(nom));
@@ -151,10 +152,10 @@ void TestFenetre::changement_de_page_data() {
 void TestFenetre::changement_de_page() {
     QFETCH(QStringList, boutons);
     QFETCH(QStringList, montres);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    b.form->Label10->setText(QStringLiteral("état"));
-    const QByteArray avant = octets(b.form->tampon);
+    b.etiquette("Label10")->setText(QStringLiteral("état"));
+    const QByteArray avant = octets(b.tampon());
     for (const QString& nom : boutons) {
         b.cliquer(nom);
     }
@@ -164,10 +165,11 @@ void TestFenetre::changement_de_page() {
         QVERIFY2(w->isVisible() == montres.contains(cadre), qPrintable(cadre));
     }
     QCOMPARE(b.statut(), QStringLiteral("état"));
-    QCOMPARE(octets(b.form->tampon), avant);
+    QCOMPARE(octets(b.tampon()), avant);
     // The home labels stay shown; a page covers them, the home page does not.
-    for (QLabel* l : {b.form->Label14, b.form->Label18, b.form->Label12,
-                      static_cast<QLabel*>(b.form->Label11)}) {
+    for (QLabel* l :
+         {b.etiquette("Label14"), b.etiquette("Label18"), b.etiquette("Label12"),
+          static_cast<QLabel*>(b.controle<ibead::LabelRacine>(QStringLiteral("Label11")))}) {
         QVERIFY(l->isVisible());
         QWidget* dessus = b.form->childAt(b.centre(l));
         if (montres.contains(QStringLiteral("Frame8"))) {
@@ -221,32 +223,33 @@ void TestFenetre::indications_data() {
 void TestFenetre::indications() {
     QFETCH(QString, nom);
     QFETCH(QString, texte);
-    Banc b;
-    ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_a)));
+    Fenetre b;
+    QVERIFY(ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_a))));
     QVERIFY(b.demarrer_et_montrer());
     b.survoler(nom);
     QCOMPARE(b.indication(), texte);
     // The first line of the hint is readable: the line is as wide as the window.
-    QVERIFY(b.form->Label13->fontMetrics().height() * 2 <= b.form->Label13->height());
+    QVERIFY(b.etiquette("Label13")->fontMetrics().height() * 2 <= b.etiquette("Label13")->height());
     // The window background empties the line, and so does the status line.
     b.survoler(fond_fenetre);
     QCOMPARE(b.indication(), QString());
     b.survoler(nom);
-    b.survoler(b.form->Label10);
+    b.survoler(b.etiquette("Label10"));
     QCOMPARE(b.indication(), QString());
 }
 
 void TestFenetre::indication_gardee_hors_du_tableau() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QString texte_fin =
         QStringLiteral("En appuyant sur ce bouton, vous mettez fin au programme "
                        "de paramétrage de votre I-BEAD");
     // The home page's other labels and frames leave the line as it is.
-    b.survoler(b.form->fin);
+    b.survoler(b.bouton("fin"));
     for (QWidget* w :
-         {static_cast<QWidget*>(b.form->Label11), static_cast<QWidget*>(b.form->Label12),
-          static_cast<QWidget*>(b.form->Label18), b.controle(QStringLiteral("Frame8")),
+         {static_cast<QWidget*>(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))),
+          static_cast<QWidget*>(b.etiquette("Label12")),
+          static_cast<QWidget*>(b.etiquette("Label18")), b.controle(QStringLiteral("Frame8")),
           b.controle(QStringLiteral("VScroll2")), b.controle(QStringLiteral("Option11_2"))}) {
         b.survoler(w);
         QVERIFY2(b.indication() == texte_fin, qPrintable(w->objectName()));
@@ -254,16 +257,16 @@ void TestFenetre::indication_gardee_hors_du_tableau() {
     b.survoler(ligne_indication);
     QCOMPARE(b.indication(), texte_fin);
     // So do the pages and their controls.
-    b.cliquer(b.form->Command6);
-    b.survoler(b.form->fin);
+    b.cliquer(b.bouton("Command6"));
+    b.survoler(b.bouton("fin"));
     b.survoler(b.controle(QStringLiteral("Text1_3")));
     QCOMPARE(b.indication(), texte_fin);
     b.survoler(b.controle(QStringLiteral("Freq_FM"))->mapTo(b.form.get(), QPoint(200, 290)));
     QCOMPARE(b.indication(), texte_fin);
     // A disabled button takes no pointer: it is as if the pointer were on the window.
-    b.survoler(b.form->fin);
-    b.form->enreg_ibead->setEnabled(false);
-    b.survoler(b.form->enreg_ibead);
+    b.survoler(b.bouton("fin"));
+    b.bouton("enreg_ibead")->setEnabled(false);
+    b.survoler(b.bouton("enreg_ibead"));
     QCOMPARE(b.indication(), QString());
 }
 
@@ -275,19 +278,19 @@ void TestFenetre::fin_sans_rien_ecrire_data() {
 
 void TestFenetre::fin_sans_rien_ecrire() {
     QFETCH(bool, bouton_fin);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    b.cliquer(b.form->Command3);
+    b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option3_5"));
     QCOMPARE(b.statut(), non_enregistre);
     if (bouton_fin) {
-        b.cliquer(b.form->fin);
+        b.cliquer(b.bouton("fin"));
     } else {
         QVERIFY(b.form->close());
     }
     QVERIFY(!b.form->isVisible());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
 }
 

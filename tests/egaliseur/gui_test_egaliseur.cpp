@@ -1,6 +1,7 @@
 // The equalizer page: active equalizer, curve selector, band sliders, default curves.
 
-#include "banc.h"
+#include "outils/liste_deroulante.h"
+#include "outils/page.h"
 
 #include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
@@ -16,7 +17,7 @@
 #include <QtTest>
 
 using namespace ibead;
-using ibead::test::Banc;
+using Banc = essai::Page;
 
 namespace {
 
@@ -47,7 +48,7 @@ QStringList labels(PageEgaliseur* page) {
 // The page shown in a window, with its curve names added at start-up.
 struct Egaliseur {
     explicit Egaliseur(bool remplir = true) {
-        page = new PageEgaliseur(&banc.fenetre, banc.tampon, banc.statut());
+        page = new PageEgaliseur(banc.fenetre.get(), banc.tampon, banc.statut());
         banc.montrer(page);
         if (remplir)
             page->remplir_combo1();
@@ -56,19 +57,8 @@ struct Egaliseur {
 
     // The user picks item `index` in the drop-down list, with the mouse.
     void choisir(int index) {
-        QComboBox* c = page->Combo1();
-        c->showPopup();
-        QAbstractItemView* v = c->view();
-        QVERIFY(QTest::qWaitForWindowExposed(v->window()));
-        // The list ignores a release that comes right after it opened.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex item = v->model()->index(index, 0);
-        v->scrollTo(item);
-        const QRect r = v->visualRect(item);
-        QTest::mouseClick(v->window()->windowHandle(), Qt::LeftButton, {},
-                          v->viewport()->mapTo(v->window(), r.center()));
-        QVERIFY(!v->isVisible());
-        QCOMPARE(c->currentText(), courbes[index]);
+        essai::choisir_dans_liste(banc.fenetre.get(), page->Combo1(), index);
+        QCOMPARE(page->Combo1()->currentText(), courbes[index]);
     }
 
     Banc banc;
@@ -99,7 +89,7 @@ private slots:
 
 void TestEgaliseur::depart() {
     Banc banc;
-    auto* page = new PageEgaliseur(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageEgaliseur(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     QVERIFY(!page->isVisible());
     QCOMPARE(page->objectName(), QStringLiteral("egaliseur"));

@@ -3,13 +3,14 @@
 // probes that drive stays blocked.
 
 #include "bloqueur.h"
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/delai.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
+using namespace essai;
 using namespace fiab;
 
 class TestLecteurMuet : public QObject {
@@ -25,7 +26,8 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     const QByteArray joueur = octets(image(valeurs_a));
     // Its folder never comes; the player, slow to spin up; a drive whose listing never comes.
     const std::string muet = f.lecteur(QStringLiteral("muet")).toStdString();
-    const std::string lent = f.lecteur(QStringLiteral("lent"), &joueur).toStdString();
+    const std::string lent =
+        f.lecteur(QStringLiteral("lent"), QStringLiteral("settings.dat"), joueur).toStdString();
     const std::string sourd = f.lecteur(QStringLiteral("sourd")).toStdString();
     auto bloqueur = std::make_shared<Bloqueur>();
     f.factice->panne = [=](const std::string& op,
@@ -42,21 +44,23 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
 
     QElapsedTimer minuteur;
     minuteur.start();
-    QVERIFY(f.demarrer(plateforme.get()));
+    QVERIFY(f.ouvrir(plateforme.get()));
     const qint64 ms = minuteur.elapsed();
     qInfo("start-up with two drives that never answer: %lld ms", static_cast<long long>(ms));
     // Two silent drives, one delay each, and the slow one's 0.8 s.
     QVERIFY2(ms >= 6000 && ms < 9000, qPrintable(QString::number(ms)));
-    QCOMPARE(f.form->Label11->text(), QString::fromStdString(lent));
-    QCOMPARE(f.form->chemin_ibead, QString::fromStdString(lent) + QStringLiteral("settings.dat"));
+    QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
+             QString::fromStdString(lent));
+    QCOMPARE(f.form->chemin_du_joueur(),
+             QString::fromStdString(lent) + QStringLiteral("settings.dat"));
     QCOMPARE(f.statut(), charge);
-    QVERIFY(f.form->enreg_ibead->isEnabled());
+    QVERIFY(f.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(f.textes(), QStringList());
     QCOMPARE(plateforme->en_attente(), 2);
     QCOMPARE(bloqueur->en_attente(), 2);
 
     // The window works as ever meanwhile.
-    f.cliquer(f.form->enreg_ibead);
+    f.cliquer(f.bouton("enreg_ibead"));
     QCOMPARE(f.statut(), ecrit);
 
     // Let them go, and wait until no thread holds the fake any more.

@@ -1,6 +1,8 @@
 #include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
+#include "outils/liste_deroulante.h"
+#include "outils/page.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 
@@ -30,25 +32,17 @@ const QByteArray liste_simple =
                       "Besan\xc3\xa7on*;Doubs;102.8;ici Besan\xc3\xa7on\n"
                       "Bordeaux*; Gironde ;96.7;FIP;100.1;ici Gironde;;\n");
 
-// A plain window holding the page, its image, its status line and recorded messages.
-struct Banc {
-    QTemporaryDir dossier;
-    Tampon tampon{};
-    QStringList statuts;
-    MessagesEnregistres messages;
-    std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
+// The page in a plain window, over a temporary folder that stands for the program folder.
+struct Banc : essai::Page {
     PageFm* page = nullptr;
 
     explicit Banc(const QByteArray* liste = &liste_simple) {
         for (std::size_t i = 0; i < tampon.size(); ++i)
             tampon[i] = static_cast<std::uint8_t>(i * 7 + 3);
-        fenetre->setFixedSize(447, 431);
-        page = new PageFm(fenetre.get(), tampon, [this](const QString& t) { statuts << t; });
+        page = new PageFm(fenetre.get(), tampon, statut());
         if (liste)
             ecrire_liste(*liste);
-        page->show();
-        fenetre->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        montrer(page);
     }
 
     void ecrire_liste(const QByteArray& octets) {
@@ -59,14 +53,6 @@ struct Banc {
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
     void remplir() { page->remplir_villes(dossier_programme()); }
 
-    QPoint dans_fenetre(QWidget* w, QPoint p) const { return w->mapTo(fenetre.get(), p); }
-    QPoint centre(QWidget* w) const { return dans_fenetre(w, w->rect().center()); }
-    void cliquer(QWidget* w) {
-        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
-    }
-    void double_cliquer(QWidget* w) {
-        QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
-    }
     QPoint position_station(int ligne) const {
         QListWidget* l = page->List1();
         return dans_fenetre(l->viewport(), l->visualItemRect(l->item(ligne)).center());
@@ -75,20 +61,8 @@ struct Banc {
         QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, position_station(ligne));
     }
 
-    // Opens Combo2 with a click in the window and picks item `index` in its popup.
     void choisir_ville(int index) {
-        QComboBox* c = page->Combo2();
-        // The arrow, at the right end: a click there opens the list.
-        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {},
-                          dans_fenetre(c, QPoint(c->width() - 5, c->height() / 2)));
-        QWidget* popup = c->view()->window();
-        QTRY_VERIFY(popup->isVisible());
-        // A release too soon after opening is ignored by the popup.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        const QRect r = c->view()->visualRect(c->model()->index(index, 0));
-        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                          c->view()->viewport()->mapTo(popup, r.center()));
-        QTRY_VERIFY(!popup->isVisible());
+        essai::choisir_dans_liste(fenetre.get(), page->Combo2(), index);
     }
 
     QStringList stations() const {
@@ -186,7 +160,7 @@ void TestPageFm::controles_au_depart() {
     QCOMPARE(aide->palette().color(QPalette::Window), QColor(192, 255, 255));
     QCOMPARE(p->case_fm(), 0);
     // Building the page runs no rule.
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
     QVERIFY(b.tampon == avant);
 }
 
@@ -211,7 +185,7 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     b.choisir_ville(1);
     QCOMPARE(b.stations(), QStringList({"102.8 ici Besançon"}));
     QVERIFY(b.messages.textes.isEmpty());
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
     QCOMPARE(LecteurStations::ouverts(), 0);
 }
 
@@ -246,7 +220,7 @@ void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
     QCOMPARE(b.page->case_fm(), 14);
     QCOMPARE(b.couleur(13), blanc);
     QCOMPARE(b.couleur(14), suivante);
-    QCOMPARE(b.statuts.last(), non_enregistre);
+    QCOMPARE(b.statuts().last(), non_enregistre);
 
     b.double_cliquer_station(1);
     QCOMPARE(b.page->Text1(14)->text(), QStringLiteral("91.7"));
@@ -296,7 +270,7 @@ void TestPageFm::choix_de_case_clavier_et_souris() {
     QCOMPARE(b.page->case_fm(), 9);
     QCOMPARE(b.couleur(9), QColor(0, 255, 255));
     QCOMPARE(b.couleur(4), QColor(255, 255, 255));
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
 }
 
 void TestPageFm::liste_sans_ligne_choisie() {
@@ -310,7 +284,7 @@ void TestPageFm::liste_sans_ligne_choisie() {
     QTest::keyClick(l, Qt::Key_Return);
     QCOMPARE(b.page->Text1(0)->text(), QString());
     QCOMPARE(b.page->case_fm(), 0);
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
 }
 
 void TestPageFm::edition_d_une_case() {
@@ -318,12 +292,12 @@ void TestPageFm::edition_d_une_case() {
     const Tampon avant = b.tampon;
     b.cliquer(b.page->Text1(2));
     QTest::keyClicks(b.page->Text1(2), QStringLiteral("9"));
-    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    QCOMPARE(b.statuts(), QStringList({non_enregistre}));
     b.page->Text1(5)->setText(QStringLiteral("95.2"));
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     // The same text again changes nothing, so the rule does not run.
     b.page->Text1(5)->setText(QStringLiteral("95.2"));
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     QVERIFY(b.tampon == avant);
 }
 
@@ -332,10 +306,10 @@ void TestPageFm::choix_du_preset() {
     ecrire_frequence(b.tampon, champs::freq_preset(6), 101100);
     const Tampon avant = b.tampon;
     b.page->Text1(6)->setText(QStringLiteral("88.8")); // typed, not validated
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->Option2().bouton(6));
     QVERIFY(b.page->Option2().bouton(6)->isChecked());
-    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    QCOMPARE(b.statuts(), QStringList({non_enregistre}));
     QCOMPARE(b.tampon[champs::num_preset_fm], 6);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
     for (std::size_t i = 0; i < b.tampon.size(); ++i)
@@ -346,12 +320,12 @@ void TestPageFm::choix_du_preset() {
     // From code, also on the button already selected: the rule runs again.
     b.tampon[champs::freq_courante] = 0;
     b.page->Option2().selectionner(6);
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
     // A click on the button already selected runs it too.
     b.tampon[champs::freq_courante] = 0;
     b.cliquer(b.page->Option2().bouton(6));
-    QCOMPARE(b.statuts.size(), 3);
+    QCOMPARE(b.statuts().size(), 3);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
 
     // Copied byte for byte, whatever they hold.
@@ -374,10 +348,10 @@ void TestPageFm::validation() {
                            "100.1", "99.9", "107.7", "88,0", "91.7",  "100.0", "1,095.2"};
     for (int k = 0; k < 15; ++k)
         b.page->Text1(k)->setText(t[k]);
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->enreg_f_fm());
     QCOMPARE(b.messages.textes, QStringList({"erreur", "erreur", "erreur"}));
-    QCOMPARE(b.statuts, QStringList({"87400", "-94800", "1200"}));
+    QCOMPARE(b.statuts(), QStringList({"87400", "-94800", "1200"}));
 
     const std::uint32_t attendu[15] = {87500,  95200, 108000, 0,     95200, 95000,  95200, 0,
                                        100100, 99900, 107700, 88000, 91700, 100000, 0};
@@ -397,11 +371,11 @@ void TestPageFm::validation_arretee_par_une_mauvaise_valeur() {
     b.page->Text1(1)->setText(QStringLiteral("108.1"));
     b.page->Text1(5)->setText(QStringLiteral("95"));
     b.page->Text1(9)->setText(QStringLiteral("87.4"));
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->enreg_f_fm());
     QCOMPARE(b.messages.textes,
              QStringList({"erreur", QStringLiteral("mauvaise valeur pour la fréquence  6")}));
-    QCOMPARE(b.statuts, QStringList({"108100"}));
+    QCOMPARE(b.statuts(), QStringList({"108100"}));
     Tampon voulu = avant;
     for (int k : {0, 2, 3, 4})
         ecrire_frequence(voulu, champs::freq_preset(k), 100000);
