@@ -11,7 +11,7 @@
 // Without IBEAD_FAT every test is skipped. Run by root, and again by an ordinary user who
 // owns a drive, as a desktop mounts it.
 
-#include "../app/banc.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/plateforme_linux.h"
 
@@ -27,11 +27,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-using banc::charge;
-using banc::ecrit;
-using banc::lire;
-using banc::octets;
-using banc::sauve;
+using essai::charge;
+using essai::ecrit;
+using essai::lire;
+using essai::octets;
+using essai::sauve;
 using ibead::Tampon;
 
 namespace {
@@ -116,8 +116,10 @@ public:
         }
         programme = programme_.isEmpty() ? dossier.path() + QLatin1Char('/') : programme_;
         plateforme.programme = systeme(programme);
-        banc::ecrire(programme + QStringLiteral("station_fm2.csv"),
-                     QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n"));
+        if (!essai::ecrire(programme + QStringLiteral("station_fm2.csv"),
+                           QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n"))) {
+            qFatal("no station list in %s", qPrintable(programme));
+        }
     }
     ~Banc() { form.reset(); }
 
@@ -136,10 +138,17 @@ public:
     }
     // An edit on the parameters page, so that a write shows in the file.
     void modifier(int repetition) const {
-        cliquer(form->Command3);
-        cliquer(form->parametre->Option3().bouton(repetition));
+        cliquer(bouton("Command3"));
+        cliquer(form->findChild<ibead::PageParametre*>()->Option3().bouton(repetition));
     }
-    QString chemin() const { return form->chemin_ibead; }
+    QString chemin() const { return form->chemin_du_joueur(); }
+    QPushButton* bouton(const char* nom) const {
+        return form->findChild<QPushButton*>(QString::fromLatin1(nom));
+    }
+    QLabel* etiquette(const char* nom) const {
+        return form->findChild<QLabel*>(QString::fromLatin1(nom));
+    }
+    const Tampon& tampon() const { return form->image(); }
 };
 
 // What the player must hold when the virtual machine has stopped, for the checks from
@@ -149,7 +158,9 @@ void noter_attendu(const QString& nom, const Tampon& t) {
     if (!sortie.isEmpty()) {
         // Made anew: the machine's folders are the host's, whose owner is not this user.
         QFile::remove(sortie + QLatin1Char('/') + nom);
-        banc::ecrire(sortie + QLatin1Char('/') + nom, octets(t));
+        if (!essai::ecrire(sortie + QLatin1Char('/') + nom, octets(t))) {
+            qFatal("cannot leave %s in %s", qPrintable(nom), qPrintable(sortie));
+        }
     }
 }
 
@@ -205,43 +216,43 @@ void TestFat::ecrire_sauver_relire() {
 
     QVERIFY(b.demarrer());
     QCOMPARE(b.messages->textes, QStringList{});
-    QCOMPARE(b.form->Label11->text(), b.racine);
+    QCOMPARE(b.etiquette("Label11")->text(), b.racine);
     QCOMPARE(b.chemin(), fichier); // the name as the driver shows it
-    QCOMPARE(b.form->Label10->text(), charge);
-    QVERIFY(b.form->enreg_ibead->isEnabled());
-    QVERIFY(!b.form->Command2->isEnabled());
+    QCOMPARE(b.etiquette("Label10")->text(), charge);
+    QVERIFY(b.bouton("enreg_ibead")->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
 
-    const int avant = b.form->tampon[banc::champs::mode_repetition];
+    const int avant = b.tampon()[ibead::champs::mode_repetition];
     b.modifier(avant == 5 ? 4 : 5);
-    const Tampon modifie = b.form->tampon;
-    b.cliquer(b.form->enreg_ibead);
+    const Tampon modifie = b.tampon();
+    b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.messages->textes, QStringList{});
-    QCOMPARE(b.form->Label10->text(), ecrit);
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
     QCOMPARE(lire(fichier), octets(modifie));
     QCOMPARE(octet_fat(fichier), 0x07u);
     QCOMPARE(noms(b.racine), QStringList{QStringLiteral("SETTINGS.DAT")});
 
     // Saved beside the program, edited, read back from the backup, written again.
-    b.cliquer(b.form->Command8);
-    QCOMPARE(b.form->Label10->text(), sauve);
-    QVERIFY(b.form->Command2->isEnabled());
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(b.etiquette("Label10")->text(), sauve);
+    QVERIFY(b.bouton("Command2")->isEnabled());
     QCOMPARE(lire(b.programme + QStringLiteral("settings.dat")), octets(modifie));
     b.modifier(2);
-    QVERIFY(b.form->tampon != modifie);
-    b.cliquer(b.form->Command2);
-    QCOMPARE(b.form->Label10->text(), charge);
-    QVERIFY(b.form->tampon == modifie);
+    QVERIFY(b.tampon() != modifie);
+    b.cliquer(b.bouton("Command2"));
+    QCOMPARE(b.etiquette("Label10")->text(), charge);
+    QVERIFY(b.tampon() == modifie);
     b.modifier(1);
-    const Tampon final_ = b.form->tampon;
-    b.cliquer(b.form->enreg_ibead);
-    QCOMPARE(b.form->Label10->text(), ecrit);
+    const Tampon final_ = b.tampon();
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
     QCOMPARE(octet_fat(fichier), 0x07u);
 
     // "lire i-bead" reads the player again, not the backup.
     b.modifier(0);
-    b.cliquer(b.form->Command1);
-    QCOMPARE(b.form->Label10->text(), charge);
-    QVERIFY(b.form->tampon == final_);
+    b.cliquer(b.bouton("Command1"));
+    QCOMPARE(b.etiquette("Label10")->text(), charge);
+    QVERIFY(b.tampon() == final_);
     QCOMPARE(lire(fichier), octets(final_));
     QCOMPARE(b.messages->textes, QStringList{});
     QCOMPARE(noms(b.racine), QStringList{QStringLiteral("SETTINGS.DAT")});
@@ -268,14 +279,14 @@ void TestFat::nom_en_minuscules() {
     QVERIFY(b.demarrer());
     QCOMPARE(b.messages->textes, QStringList{});
     QCOMPARE(b.chemin(), fichier);
-    QCOMPARE(b.form->Label10->text(), charge);
+    QCOMPARE(b.etiquette("Label10")->text(), charge);
     b.modifier(3);
-    b.cliquer(b.form->enreg_ibead);
-    QCOMPARE(b.form->Label10->text(), ecrit);
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
     QCOMPARE(octet_fat(fichier), 0x07u);
-    QCOMPARE(lire(fichier), octets(b.form->tampon));
+    QCOMPARE(lire(fichier), octets(b.tampon()));
     QCOMPARE(noms(b.racine), QStringList{QStringLiteral("settings.dat")});
-    noter_attendu(attendu, b.form->tampon);
+    noter_attendu(attendu, b.tampon());
 }
 
 // Remounted read-only under the program (a write-protect switch, a driver that found an
@@ -289,13 +300,13 @@ void TestFat::disque_remonte_en_lecture_seule() {
     const QString fichier = b.chemin();
     const QByteArray octets_avant = lire(fichier);
     const unsigned bits_avant = octet_fat(fichier);
-    b.modifier(b.form->tampon[banc::champs::mode_repetition] == 5 ? 4 : 5);
-    const Tampon image_avant = b.form->tampon;
-    const QString statut_avant = b.form->Label10->text();
+    b.modifier(b.tampon()[ibead::champs::mode_repetition] == 5 ? 4 : 5);
+    const Tampon image_avant = b.tampon();
+    const QString statut_avant = b.etiquette("Label10")->text();
 
     const std::string point = systeme(b.racine);
     QCOMPARE(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     const int remonte = ::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT, nullptr);
     const int erreur = errno;
 
@@ -303,17 +314,17 @@ void TestFat::disque_remonte_en_lecture_seule() {
     const QString m = b.messages->textes.first();
     QVERIFY2(m.contains(fichier) && m.contains(protege), qPrintable(m));
     qInfo("message: %s", qPrintable(QString(m).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
-    QCOMPARE(b.form->Label10->text(), statut_avant);
-    QVERIFY(b.form->tampon == image_avant);
+    QCOMPARE(b.etiquette("Label10")->text(), statut_avant);
+    QVERIFY(b.tampon() == image_avant);
     QVERIFY2(remonte == 0, std::strerror(erreur));
     QCOMPARE(lire(fichier), octets_avant);
     QCOMPARE(octet_fat(fichier), bits_avant);
 
     // Writable again, the same window writes.
-    b.cliquer(b.form->enreg_ibead);
-    QCOMPARE(b.form->Label10->text(), ecrit);
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
     QCOMPARE(octet_fat(fichier), 0x07u);
-    noter_attendu(QStringLiteral("joueur.dat"), b.form->tampon);
+    noter_attendu(QStringLiteral("joueur.dat"), b.tampon());
 }
 
 // The player's drive full to its last cluster: the player's file is written in place and
@@ -336,24 +347,24 @@ void TestFat::volume_plein() {
     QVERIFY(b.demarrer());
     QCOMPARE(b.messages->textes, QStringList{});
     const QString fichier = b.chemin();
-    b.modifier(b.form->tampon[banc::champs::mode_repetition] == 5 ? 4 : 5);
-    b.cliquer(b.form->enreg_ibead);
+    b.modifier(b.tampon()[ibead::champs::mode_repetition] == 5 ? 4 : 5);
+    b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.messages->textes, QStringList{});
-    QCOMPARE(b.form->Label10->text(), ecrit);
-    QCOMPARE(lire(fichier), octets(b.form->tampon));
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
+    QCOMPARE(lire(fichier), octets(b.tampon()));
     QCOMPARE(octet_fat(fichier), 0x07u);
 
-    const Tampon image_avant = b.form->tampon;
-    b.cliquer(b.form->Command8);
+    const Tampon image_avant = b.tampon();
+    b.cliquer(b.bouton("Command8"));
     QCOMPARE(b.messages->textes.size(), 1);
     const QString m = b.messages->textes.first();
     QVERIFY2(m.contains(programme + QStringLiteral("settings.dat")) && m.contains(plein),
              qPrintable(m));
     qInfo("message: %s", qPrintable(QString(m).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
-    QCOMPARE(b.form->Label10->text(), ecrit);
-    QVERIFY(b.form->tampon == image_avant);
+    QCOMPARE(b.etiquette("Label10")->text(), ecrit);
+    QVERIFY(b.tampon() == image_avant);
     QVERIFY(!QFile::exists(programme + QStringLiteral("settings.dat")));
-    QVERIFY(!b.form->Command2->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
     QCOMPARE(lire(fichier), octets(image_avant));
     noter_attendu(QStringLiteral("plein.dat"), image_avant);
 }
