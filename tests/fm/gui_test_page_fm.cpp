@@ -88,6 +88,10 @@ private slots:
     void controles_au_depart();
     void remplissage_et_recherche_par_clics();
     void saisie_dans_combo2_sans_effet();
+    void ville_en_double_data();
+    void ville_en_double();
+    void fleches_dans_le_champ_de_combo2_data();
+    void fleches_dans_le_champ_de_combo2();
     void transfert_et_couleurs_autour_de_la_case_14();
     void choix_de_case_clavier_et_souris();
     void liste_sans_ligne_choisie();
@@ -204,6 +208,71 @@ void TestPageFm::saisie_dans_combo2_sans_effet() {
     QCOMPARE(b.stations(),
              QStringList({"87.8 France Inter", "91.7 France Musique", "93.5 France Culture"}));
     QCOMPARE(b.page->Combo2()->count(), 3);
+}
+
+void TestPageFm::ville_en_double_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("attendues");
+    const QStringList paris{"93.5 France Culture"};
+    QTest::newRow("first Paris, chosen at start") << 0 << paris;
+    QTest::newRow("second Paris") << 2 << paris;
+    QTest::newRow("last Paris") << 3 << paris;
+    QTest::newRow("Lyon, between them") << 1 << QStringList{"90.1 ici Lyon"};
+}
+
+// A town listed three times: whichever of its items is chosen, the stations are those of
+// its last record.
+void TestPageFm::ville_en_double() {
+    QFETCH(int, index);
+    QFETCH(QStringList, attendues);
+    const QByteArray liste = QByteArrayLiteral("Paris*;75;87.8;France Inter\n"
+                                               "Lyon*;69;90.1;ici Lyon\n"
+                                               "Paris*;75 bis;91.7;France Musique\n"
+                                               "Paris*;75 ter;93.5;France Culture\n");
+    Banc b(&liste);
+    b.remplir();
+    QCOMPARE(b.villes(),
+             QStringList({"Paris (75)", "Lyon (69)", "Paris (75 bis)", "Paris (75 ter)"}));
+    if (index != 0) {
+        b.choisir_ville(index);
+        QCOMPARE(b.page->Combo2()->currentIndex(), index);
+    }
+    QCOMPARE(b.stations(), attendues);
+}
+
+void TestPageFm::fleches_dans_le_champ_de_combo2_data() {
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("arrivee");
+    QTest::newRow("Down: the next town") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Up: the town before") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Down on the last town") << 2 << int(Qt::Key_Down) << 2;
+    QTest::newRow("Left moves the cursor only") << 1 << int(Qt::Key_Left) << 1;
+    QTest::newRow("Right moves the cursor only") << 1 << int(Qt::Key_Right) << 1;
+}
+
+// Up and Down typed in the town selector's edit field choose the town next to it, as in
+// its list; Left and Right choose nothing.
+void TestPageFm::fleches_dans_le_champ_de_combo2() {
+    QFETCH(int, depart);
+    QFETCH(int, touche);
+    QFETCH(int, arrivee);
+    const QList<QStringList> stations = {
+        {"87.8 France Inter", "91.7 France Musique", "93.5 France Culture"},
+        {"102.8 ici Besançon"},
+        {"96.7 FIP", "100.1 ici Gironde", " "}};
+    Banc b;
+    b.remplir();
+    if (depart != 0)
+        b.choisir_ville(depart);
+    QLineEdit* champ = b.page->Combo2()->lineEdit();
+    b.cliquer(champ, QPoint(5, champ->height() / 2));
+    // The list is emptied so that a look-up shows even when it lists the same town.
+    b.page->List1()->clear();
+    QTest::keyClick(champ, Qt::Key(touche));
+    QCOMPARE(b.page->Combo2()->currentIndex(), arrivee);
+    QCOMPARE(b.stations(), arrivee == depart ? QStringList() : stations[arrivee]);
+    QVERIFY(b.statuts().isEmpty());
 }
 
 void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
