@@ -78,6 +78,8 @@ private slots:
     void bande_aux_bouts();
     void choix_d_une_courbe();
     void choix_aux_memes_valeurs();
+    void fleches_dans_le_champ_de_combo1_data();
+    void fleches_dans_le_champ_de_combo1();
     void courbe_a_bande_non_affichable();
     void chargement_arrete_a_la_bande_non_affichable();
     void texte_modifie();
@@ -303,6 +305,38 @@ void TestEgaliseur::choix_aux_memes_valeurs() {
     e.choisir(5);
     QVERIFY(e.banc.postes.empty());
     QCOMPARE(labels(e.page), QStringList({"0", "0", "0", "0", "0"}));
+    QVERIFY(e.banc.tampon == avant);
+}
+
+void TestEgaliseur::fleches_dans_le_champ_de_combo1_data() {
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("arrivee");
+    QTest::newRow("Down: the next curve") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Up: the curve before") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Left moves the cursor only") << 1 << int(Qt::Key_Left) << 1;
+    QTest::newRow("Right moves the cursor only") << 1 << int(Qt::Key_Right) << 1;
+}
+
+// Up and Down typed in the curve selector's edit field choose the curve next to it and
+// load it; Left and Right load nothing.
+void TestEgaliseur::fleches_dans_le_champ_de_combo1() {
+    QFETCH(int, depart);
+    QFETCH(int, touche);
+    QFETCH(int, arrivee);
+    Egaliseur e;
+    for (int p = 0; p < 3; ++p)
+        poser_courbe(e.banc.tampon, p, {p + 1, p + 1, p + 1, p + 1, p + 1});
+    e.choisir(depart);
+    QLineEdit* champ = e.page->Combo1()->lineEdit();
+    e.banc.cliquer(champ, QPoint(5, champ->height() / 2));
+    const Tampon avant = e.banc.tampon;
+    e.banc.postes.clear();
+    QTest::keyClick(champ, Qt::Key(touche));
+    QCOMPARE(e.page->Combo1()->currentText(), courbes[arrivee]);
+    const int v = arrivee + 1;
+    QCOMPARE(sliders(e.page), (std::array<int, 5>{v, v, v, v, v}));
+    QCOMPARE(e.banc.postes.size(), std::size_t(arrivee == depart ? 0 : 5));
     QVERIFY(e.banc.tampon == avant);
 }
 
