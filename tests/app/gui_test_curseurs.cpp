@@ -1,0 +1,244 @@
+// The sliders of every page with the mouse, through the window: the top end is the
+// maximum, the thumb dragged runs the rule once, on release, and the wheel moves by one.
+
+#include "app/controles.h"
+#include "outils/fenetre.h"
+#include "outils/page.h"
+
+#include <QWheelEvent>
+
+using namespace essai;
+using ibead::BarreVerticale;
+
+namespace {
+
+enum class Champ { contraste, bande, true_bass, son_3d };
+
+// The image after the rule of the slider has stored `v`.
+Tampon attendu(Tampon t, Champ c, int bande, int v) {
+    switch (c) {
+    case Champ::contraste:
+        ibead::ecrire_contraste(t, v);
+        break;
+    case Champ::bande:
+        ibead::ecrire_bande(t, champs::bande(0, bande), v);
+        break;
+    case Champ::true_bass:
+        ibead::ecrire_niveau(t, champs::true_bass, v);
+        break;
+    case Champ::son_3d:
+        ibead::ecrire_niveau(t, champs::son_3d, v);
+        break;
+    }
+    return t;
+}
+
+// Every slider at its top end.
+Valeurs au_maximum() {
+    Valeurs v = valeurs_a;
+    v.contraste = 10;
+    v.true_bass = 10;
+    v.son_3d = 10;
+    for (int& b : v.bandes)
+        b = 20;
+    return v;
+}
+
+// Points of the bar's groove, in the window: just under the top arrow and just above the
+// bottom one, where the thumb stands at either end.
+struct Gorge {
+    QPoint haut, bas;
+};
+
+Gorge gorge(const Fenetre& f, BarreVerticale* bar) {
+    const int x = bar->width() / 2;
+    const int haut = Page::zone(bar, QStyle::SC_ScrollBarSubLine).bottom() + 3;
+    const int bas = Page::zone(bar, QStyle::SC_ScrollBarAddLine).top() - 3;
+    return {bar->mapTo(f.form.get(), QPoint(x, haut)), bar->mapTo(f.form.get(), QPoint(x, bas))};
+}
+
+// Presses at `de`, moves in steps to `a` calling `pendant` after each, releases there.
+// False when the press did not take the thumb.
+bool glisser(const Fenetre& f, BarreVerticale* bar, QPoint de, QPoint a,
+             const std::function<void()>& pendant = {}) {
+    QWindow* w = f.form->windowHandle();
+    QTest::mousePress(w, Qt::LeftButton, {}, de);
+    const bool pris = bar->isSliderDown();
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(w, de + (a - de) * i / 8);
+        if (pendant)
+            pendant();
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, a);
+    QCoreApplication::processEvents();
+    return pris;
+}
+
+void tourner(const Fenetre& f, BarreVerticale* bar, int crans) {
+    const QPoint p = f.centre(bar);
+    QWheelEvent e(p, f.form->mapToGlobal(p), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.form->windowHandle(), &e);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestCurseurs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void haut_au_maximum_data();
+    void haut_au_maximum();
+    void regle_au_relachement_data();
+    void regle_au_relachement();
+    void molette_data();
+    void molette();
+};
+
+namespace {
+
+// The eight sliders, each on its page, with the label that shows its value.
+void curseurs() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("etiquette");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<int>("bande");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("Contraste") << "Command5"
+                               << "VScroll2"
+                               << "Label1" << int(Champ::contraste) << 0 << 0 << 10;
+    const QStringList bandes{"62", "250", "1K", "4K", "16K"};
+    for (int b = 0; b < 5; ++b)
+        QTest::newRow(qPrintable("Bande " + bandes[b]))
+            << "show_egal" << QStringLiteral("VScroll1_%1").arg(b)
+            << QStringLiteral("Label2_%1").arg(b) << int(Champ::bande) << b << -12 << 20;
+    QTest::newRow("True bass") << "Command9"
+                               << "VScroll3"
+                               << "Label15" << int(Champ::true_bass) << 0 << 0 << 10;
+    QTest::newRow("Son 3D") << "Command9"
+                            << "VScroll4"
+                            << "Label17" << int(Champ::son_3d) << 0 << 0 << 10;
+}
+
+} // namespace
+
+void TestCurseurs::haut_au_maximum_data() {
+    curseurs();
+}
+
+// Loaded at its maximum, the thumb stands at the top: taken there and dragged to the
+// bottom it gives the minimum; taken at the bottom and dragged up, the maximum again.
+void TestCurseurs::haut_au_maximum() {
+    QFETCH(QString, page);
+    QFETCH(QString, nom);
+    QFETCH(QString, etiquette);
+    QFETCH(int, champ);
+    QFETCH(int, bande);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    Fenetre f;
+    QVERIFY(f.demarrer_et_montrer(image(au_maximum())));
+    f.cliquer(page);
+    auto* bar = f.controle<BarreVerticale>(nom);
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->value(), maximum);
+    const Tampon depart = f.tampon();
+    const Gorge g = gorge(f, bar);
+
+    QVERIFY2(glisser(f, bar, g.haut, g.bas), "no thumb under the top arrow at the maximum");
+    QCOMPARE(bar->value(), minimum);
+    QCOMPARE(f.etiquette(qPrintable(etiquette))->text(), QString::number(minimum));
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, minimum));
+
+    QVERIFY2(glisser(f, bar, g.bas, g.haut), "no thumb above the bottom arrow at the minimum");
+    QCOMPARE(bar->value(), maximum);
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, maximum));
+}
+
+void TestCurseurs::regle_au_relachement_data() {
+    curseurs();
+}
+
+// While the thumb is dragged nothing is stored or shown; the release runs the rule once,
+// for the value where the thumb was let go.
+void TestCurseurs::regle_au_relachement() {
+    QFETCH(QString, page);
+    QFETCH(QString, nom);
+    QFETCH(QString, etiquette);
+    QFETCH(int, champ);
+    QFETCH(int, bande);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    Fenetre f;
+    QVERIFY(f.demarrer_et_montrer(image(au_maximum())));
+    f.cliquer(page);
+    auto* bar = f.controle<BarreVerticale>(nom);
+    QVERIFY(bar && bar->isVisible());
+    QLabel* valeur = f.etiquette(qPrintable(etiquette));
+    f.etiquette("Label10")->setText(QStringLiteral("avant"));
+    valeur->setText(QStringLiteral("avant"));
+    const Tampon depart = f.tampon();
+    const Gorge g = gorge(f, bar);
+
+    int pas = 0;
+    bool calme = true;
+    const bool pris = glisser(f, bar, g.haut, g.bas, [&] {
+        ++pas;
+        calme = calme && f.tampon() == depart && valeur->text() == QLatin1String("avant") &&
+                f.statut() == QLatin1String("avant") && bar->value() == maximum;
+    });
+    QVERIFY(pris);
+    QVERIFY2(calme, "the rule ran while the thumb was dragged");
+    QCOMPARE(pas, 8);
+    QCOMPARE(bar->value(), minimum);
+    QCOMPARE(valeur->text(), QString::number(minimum));
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, minimum));
+    // Only the contrast and the bands post the unsaved-change message.
+    const bool poste = Champ(champ) == Champ::contraste || Champ(champ) == Champ::bande;
+    QCOMPARE(f.statut(), poste ? non_enregistre : QStringLiteral("avant"));
+}
+
+void TestCurseurs::molette_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<int>("bande");
+    QTest::addColumn<int>("valeur"); // as loaded
+    QTest::newRow("Contraste") << "Command5"
+                               << "VScroll2" << int(Champ::contraste) << 0 << valeurs_a.contraste;
+    QTest::newRow("Bande 1K") << "show_egal"
+                              << "VScroll1_2" << int(Champ::bande) << 2 << valeurs_a.bandes[2];
+    QTest::newRow("True bass") << "Command9"
+                               << "VScroll3" << int(Champ::true_bass) << 0 << valeurs_a.true_bass;
+}
+
+// One notch up raises the value by one, one notch down lowers it by one; each runs the
+// rule.
+void TestCurseurs::molette() {
+    QFETCH(QString, page);
+    QFETCH(QString, nom);
+    QFETCH(int, champ);
+    QFETCH(int, bande);
+    QFETCH(int, valeur);
+    Fenetre f;
+    QVERIFY(f.demarrer_et_montrer());
+    f.cliquer(page);
+    auto* bar = f.controle<BarreVerticale>(nom);
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->value(), valeur);
+    const Tampon depart = f.tampon();
+
+    tourner(f, bar, 1);
+    QCOMPARE(bar->value(), valeur + 1);
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, valeur + 1));
+    tourner(f, bar, -1);
+    tourner(f, bar, -1);
+    QCOMPARE(bar->value(), valeur - 1);
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, valeur - 1));
+}
+
+QTEST_MAIN(TestCurseurs)
+#include "gui_test_curseurs.moc"
