@@ -21,11 +21,35 @@ private slots:
     void ecriture_en_echec();
     void sauvegarde_en_echec_data();
     void sauvegarde_en_echec();
+    void attributs_de_la_sauvegarde_data();
+    void attributs_de_la_sauvegarde();
 };
 
 namespace {
 
 const ibead::Attributs proteges{true, true, true};
+
+// The mode bits (the "User" ones say what this process may do, not what the file is).
+const QFile::Permissions lecture_seule = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions ecriture = lecture_seule | QFile::WriteOwner;
+const QFile::Permissions bits_d_ecriture =
+    QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+// Whether this process writes into a read-only file anyway (root with its rights).
+bool ecrit_malgre_lecture_seule(const QString& dossier) {
+    const QString sonde = dossier + QStringLiteral("sonde");
+    QFile f(sonde);
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    f.close();
+    f.setPermissions(lecture_seule);
+    const bool ecrit = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    f.close();
+    f.setPermissions(ecriture);
+    f.remove();
+    return ecrit;
+}
 
 } // namespace
 
@@ -244,6 +268,80 @@ void TestEcriture::sauvegarde_en_echec() {
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     QCOMPARE(b.statut(), charge);
     QCOMPARE(b.bouton("Command2")->isEnabled(), lire_sauvegarde);
+}
+
+void TestEcriture::attributs_de_la_sauvegarde_data() {
+    QTest::addColumn<bool>("existante");
+    QTest::addColumn<bool>("protegee");  // read-only on disk
+    QTest::addColumn<bool>("attributs"); // hidden, system and read-only as the platform has them
+    QTest::newRow("none yet") << false << false << false;
+    QTest::newRow("writable") << true << false << false;
+    QTest::newRow("read-only") << true << true << false;
+    QTest::newRow("hidden, system, read-only") << true << true << true;
+}
+
+// "Sauvegarde " neither reads nor changes the backup's attributes: a writable backup stays
+// writable, a read-only one stays read-only. An ordinary user then cannot write it and is
+// told so; root writes into it all the same, which is checked too.
+void TestEcriture::attributs_de_la_sauvegarde() {
+    QFETCH(bool, existante);
+    QFETCH(bool, protegee);
+    QFETCH(bool, attributs);
+    Fenetre b;
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    const std::string chemin = sauvegarde.toStdString();
+    const QByteArray ancienne = octets(image(valeurs_b));
+    if (existante) {
+        QVERIFY(ecrire(sauvegarde, ancienne));
+    }
+    if (protegee) {
+        QVERIFY(QFile::setPermissions(sauvegarde, lecture_seule));
+    }
+    if (attributs) {
+        b.plateforme.attributs[chemin] = proteges;
+    }
+    QVERIFY(b.demarrer_et_montrer());
+    QStringList appels;
+    b.plateforme.panne = [&](const std::string& op,
+                             const std::string& c) -> std::optional<ibead::Echec> {
+        if (c == chemin && (op == "fixer_attributs" || op == "lire_attributs")) {
+            appels << QString::fromStdString(op);
+        }
+        return std::nullopt;
+    };
+    const bool root = ecrit_malgre_lecture_seule(b.programme());
+    const bool refusee = protegee && !root;
+    qInfo("%s: %s", root ? "root" : "ordinary user",
+          !protegee ? "the backup written, still writable"
+          : refusee ? "the read-only backup refused, left as it was"
+                    : "the read-only backup written all the same, still read-only");
+
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(appels, QStringList());
+    QCOMPARE(b.plateforme.attributs.count(chemin), std::size_t(attributs ? 1 : 0));
+    if (attributs) {
+        QCOMPARE(b.plateforme.attributs[chemin], proteges);
+    }
+    QCOMPARE(QFile::permissions(sauvegarde) & bits_d_ecriture,
+             protegee ? QFile::Permissions() : QFile::Permissions(QFile::WriteOwner));
+    if (refusee) {
+        QCOMPARE(b.textes().size(), 1);
+        const QString message = b.textes().front();
+        QVERIFY2(message.startsWith(QStringLiteral("La sauvegarde n'a pas été écrite :")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(sauvegarde), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("accès refusé")), qPrintable(message));
+        QCOMPARE(b.statut(), charge);
+        QCOMPARE(lire(sauvegarde), ancienne);
+    } else {
+        QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char('\n'))));
+        QCOMPARE(b.statut(), sauve);
+        QCOMPARE(lire(sauvegarde), octets(b.tampon()));
+    }
+    QVERIFY(b.bouton("Command2")->isEnabled());
+    if (protegee) {
+        QFile::setPermissions(sauvegarde, ecriture); // for the temporary folder's removal
+    }
 }
 
 QTEST_MAIN(TestEcriture)
