@@ -3,9 +3,16 @@
 #include "app/controles.h"
 #include "banc.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <set>
+#include <vector>
 
 using namespace banc;
 
@@ -23,6 +30,8 @@ private slots:
     void indication_gardee_hors_du_tableau();
     void fin_sans_rien_ecrire_data();
     void fin_sans_rien_ecrire();
+    void options_sans_ligne_morte_data();
+    void options_sans_ligne_morte();
 };
 
 namespace {
@@ -289,6 +298,142 @@ void TestFenetre::fin_sans_rien_ecrire() {
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
+}
+
+void TestFenetre::options_sans_ligne_morte_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("groupe");
+    QTest::addColumn<int>("nombre");
+    QTest::newRow("Option11") << "Command5"
+                              << "Option11" << 5;
+    QTest::newRow("Option2") << "Command6"
+                             << "Option2" << 15;
+    QTest::newRow("Option1") << "show_egal"
+                             << "Option1" << 12;
+    QTest::newRow("Option3") << "Command3"
+                             << "Option3" << 6;
+    QTest::newRow("Option4") << "Command3"
+                             << "Option4" << 7;
+    QTest::newRow("Option5") << "Command3"
+                             << "Option5" << 6;
+    QTest::newRow("Option6") << "Command3"
+                             << "Option6" << 5;
+    QTest::newRow("Option7") << "Command3"
+                             << "Option7" << 6;
+    QTest::newRow("Option8") << "Command3"
+                             << "Option8" << 2;
+    QTest::newRow("Option9") << "Command9"
+                             << "Option9" << 6;
+    QTest::newRow("Option10") << "Command9"
+                              << "Option10" << 2;
+}
+
+// A click on every pixel row of a group, through the window, at the column of each
+// indicator and of each caption. A button's place is its rows across the columns where it
+// paints: a row where it paints selects it (the later one where two paint), and a row of
+// its place where none paints selects a button that holds the point, never nothing.
+void TestFenetre::options_sans_ligne_morte() {
+    QFETCH(QString, page);
+    QFETCH(QString, groupe);
+    QFETCH(int, nombre);
+    Banc b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(page);
+    std::vector<QRadioButton*> boutons;
+    for (int k = 0; k < nombre; ++k) {
+        auto* bouton = b.controle<QRadioButton>(groupe + QLatin1Char('_') + QString::number(k));
+        QVERIFY(bouton && bouton->isVisible());
+        boutons.push_back(bouton);
+    }
+    QWidget* cadre = boutons[0]->parentWidget();
+    QButtonGroup* g = boutons[0]->group();
+    QVERIFY(g);
+
+    // What each button paints alone on a transparent image: its rows, and the columns from
+    // its first painted one to its last, in the frame.
+    std::vector<std::vector<bool>> dessine;
+    std::vector<std::pair<int, int>> de_a;
+    QRect etendue;
+    std::set<int> colonnes;
+    for (QRadioButton* bouton : boutons) {
+        QCOMPARE(bouton->parentWidget(), cadre);
+        QImage image(bouton->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // (a mask would shift the picture to its bounding box)
+        bouton->render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+        std::vector<bool> lignes(static_cast<std::size_t>(image.height()));
+        int gauche = image.width(), droite = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    lignes[static_cast<std::size_t>(y)] = true;
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                }
+        dessine.push_back(lignes);
+        de_a.emplace_back(bouton->x() + gauche, bouton->x() + droite);
+        etendue |= bouton->geometry();
+        QStyleOptionButton opt;
+        opt.initFrom(bouton);
+        opt.text = bouton->text();
+        const QStyle* st = bouton->style();
+        colonnes.insert(
+            bouton->x() +
+            st->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, bouton).center().x());
+        if (!bouton->text().trimmed().isEmpty())
+            colonnes.insert(
+                bouton->x() +
+                st->subElementRect(QStyle::SE_RadioButtonContents, &opt, bouton).left() +
+                bouton->fontMetrics().horizontalAdvance(bouton->text()) / 2);
+    }
+
+    QStringList fautes;
+    for (const int x : colonnes) {
+        for (int y = etendue.top(); y <= etendue.bottom(); ++y) {
+            std::vector<int> contenants, places, dessins;
+            for (int k = 0; k < nombre; ++k) {
+                const QRect r = boutons[static_cast<std::size_t>(k)]->geometry();
+                if (!r.contains(x, y))
+                    continue;
+                contenants.push_back(k);
+                const auto [gauche, droite] = de_a[static_cast<std::size_t>(k)];
+                if (x < gauche || x > droite)
+                    continue;
+                places.push_back(k);
+                if (dessine[static_cast<std::size_t>(k)][static_cast<std::size_t>(y - r.top())])
+                    dessins.push_back(k);
+            }
+            g->setExclusive(false);
+            for (QRadioButton* bouton : boutons)
+                bouton->setChecked(false);
+            g->setExclusive(true);
+            QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
+                              cadre->mapTo(b.form.get(), QPoint(x, y)));
+            QCoreApplication::processEvents();
+            int choisi = -1;
+            for (int k = 0; k < nombre; ++k)
+                if (boutons[static_cast<std::size_t>(k)]->isChecked())
+                    choisi = k;
+            // Where nothing paints, any button there will do; beside every caption, nothing too.
+            const auto la = [&contenants](int k) {
+                return std::find(contenants.begin(), contenants.end(), k) != contenants.end();
+            };
+            const bool bon = !dessins.empty()  ? choisi == dessins.back()
+                             : !places.empty() ? la(choisi)
+                                               : la(choisi) || choisi == -1;
+            if (!bon)
+                fautes << QStringLiteral("(%1, %2) : %3 au lieu de %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(choisi)
+                              .arg(!dessins.empty() ? QString::number(dessins.back())
+                                   : places.empty() ? QStringLiteral("aucun")
+                                                    : QStringLiteral("l'un des boutons là"));
+        }
+    }
+    QVERIFY2(fautes.isEmpty(),
+             qPrintable(QString::number(fautes.size()) + QStringLiteral(" clics : ") +
+                        fautes.mid(0, 12).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestFenetre)
