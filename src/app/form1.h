@@ -90,6 +90,7 @@ protected:
 private:
     void statut(const QString& texte);
     void indication(const QString& texte);
+    void placer_indication();
     // Shows one page: nullptr is the home page.
     void montrer_page(QWidget* page);
     void centrer();

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <set>
 #include <vector>
@@ -42,6 +44,54 @@ const QStringList cadres{"Frame8", "Frame13", "Freq_FM", "egaliseur", "parametre
 const QPoint fond_fenetre(380, 90);
 // The hint line runs past the window's bottom edge: a point of its visible part.
 const QPoint ligne_indication(228, 424);
+
+// The hint as a reader sees it, on the page shown: broken into lines with the line's font
+// at the window's visible width, one line spacing each, every line inside the window, on
+// top there and drawn, and no control but the page frames under the line.
+void verifier_indication(const Banc& b, const QString& page) {
+    QWidget* f = b.form.get();
+    auto* l = b.controle<QLabel>(QStringLiteral("Label13"));
+    const int largeur = f->width() - l->x();
+    QVERIFY2(l->width() <= largeur, qPrintable(page));
+    const int pas = QFontMetrics(l->font()).lineSpacing();
+    QTextLayout mise(l->text(), l->font());
+    mise.beginLayout();
+    std::vector<QRect> lignes;
+    for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+        ligne.setLineWidth(largeur);
+        const int n = static_cast<int>(lignes.size());
+        lignes.emplace_back(l->x(), l->y() + n * pas, qCeil(ligne.naturalTextWidth()), pas);
+    }
+    mise.endLayout();
+    QVERIFY(!lignes.empty());
+    QVERIFY2(lignes.back().bottom() <= l->geometry().bottom(), qPrintable(page));
+    const QImage vue = f->grab().toImage();
+    for (const QRect& r : lignes) {
+        const QString ou = page + QStringLiteral(" ligne (%1, %2, %3 x %4)")
+                                      .arg(r.x())
+                                      .arg(r.y())
+                                      .arg(r.width())
+                                      .arg(r.height());
+        QVERIFY2(f->rect().contains(r), qPrintable(ou));
+        for (const QPoint p : {QPoint(r.left() + 1, r.center().y()), r.center(),
+                               QPoint(r.right() - 1, r.center().y())})
+            QVERIFY2(f->childAt(p) == l, qPrintable(ou));
+        // The line's last letters are drawn there.
+        const QRect fin_de_ligne(r.right() - 6, r.top(), 7, r.height());
+        bool encre = false;
+        for (int y = fin_de_ligne.top(); y <= fin_de_ligne.bottom() && !encre; ++y)
+            for (int x = fin_de_ligne.left(); x <= fin_de_ligne.right() && !encre; ++x)
+                encre = qGray(vue.pixel(vue.devicePixelRatio() * QPoint(x, y))) < 128;
+        QVERIFY2(encre, qPrintable(ou));
+    }
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (w == l || !w->isVisible() || w->isWindow() || qobject_cast<QGroupBox*>(w))
+            continue;
+        const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+        QVERIFY2(!r.intersects(l->geometry()),
+                 qPrintable(page + QStringLiteral(" : ") + w->objectName()));
+    }
+}
 
 } // namespace
 
@@ -109,8 +159,6 @@ void TestFenetre::controles_de_la_fenetre_data() {
                              << "Disque ibead trouvé :" << QRect(120, 2640, 1935, 255);
     QTest::newRow("Label10") << "Label10"
                              << "fichier bien chargé" << QRect(0, 720, 6855, 375);
-    QTest::newRow("Label13") << "Label13"
-                             << "" << QRect(0, 6240, 6855, 615);
     QTest::newRow("Label11") << "Label11"
                              << "" << QRect(2400, 2520, 1212, 372);
 }
@@ -235,11 +283,25 @@ void TestFenetre::indications() {
     QVERIFY(b.demarrer_et_montrer());
     b.survoler(nom);
     QCOMPARE(b.indication(), texte);
-    // The first line of the hint is readable: the line is as wide as the window.
-    QVERIFY(b.form->Label13->fontMetrics().height() * 2 <= b.form->Label13->height());
-    // The window background empties the line, and so does the status line.
+    const QStringList pages =
+        nom == QLatin1String("Label14")
+            ? QStringList{"Command5"}
+            : QStringList{"Command6", "show_egal", "Command3", "Command9", "Command5"};
+    for (const QString& page : pages) {
+        b.cliquer(page);
+        b.survoler(nom);
+        QCOMPARE(b.indication(), texte);
+        verifier_indication(b, page);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The window background empties the line, and so does the status line; the empty line
+    // is the visible part of its place, under the pages.
     b.survoler(fond_fenetre);
     QCOMPARE(b.indication(), QString());
+    auto* l = b.controle<QLabel>(QStringLiteral("Label13"));
+    QCOMPARE(l->geometry(), QRect(0, 416, 447, 15));
+    QVERIFY(b.form->childAt(100, 416) != l);
     b.survoler(nom);
     b.survoler(b.form->Label10);
     QCOMPARE(b.indication(), QString());
