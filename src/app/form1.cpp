@@ -319,6 +319,8 @@ void Form1::statut(const QString& texte) {
 }
 
 void Form1::indication(const QString& texte) {
+    if (texte == Label13->text())
+        return; // every move of the pointer over a button comes here
     Label13->setText(texte);
     placer_indication();
 }
