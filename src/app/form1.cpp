@@ -19,8 +19,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace ibead {
@@ -56,6 +59,47 @@ std::string sans_espaces(const std::string& texte) {
     const auto fin = texte.find_last_not_of(' ');
     return texte.substr(debut, fin - debut + 1);
 }
+
+// The hint line: its text wrapped at its width, one line per line spacing of its font in
+// whole pixels, so that two lines fit the strip left at the window's foot.
+class LigneIndication : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int hauteur_texte(int largeur) const {
+        return static_cast<int>(lignes(largeur).size()) * fontMetrics().lineSpacing();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm = fontMetrics();
+        int y = fm.ascent();
+        for (const QString& ligne : lignes(width())) {
+            p.drawText(0, y, ligne);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    QStringList lignes(int largeur) const {
+        QStringList l;
+        if (text().isEmpty())
+            return l;
+        QTextLayout mise(text(), font());
+        mise.beginLayout();
+        for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+            ligne.setLineWidth(largeur);
+            QString morceau = text().mid(ligne.textStart(), ligne.textLength());
+            while (morceau.endsWith(QLatin1Char(' ')))
+                morceau.chop(1);
+            l << morceau;
+        }
+        mise.endLayout();
+        return l;
+    }
+};
 
 // A non-negative number with the blank of its sign place.
 QString nombre_signe(long long n) {
@@ -119,8 +163,8 @@ void LabelRacine::paintEvent(QPaintEvent*) {
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    QStringList noms = {"Command5", "Command6", "Command3", "show_egal", "Command9",
-                        "Command1", "enreg_ibead", "Command2", "Command8", "fin"};
+    QStringList noms = {"Command5", "Command6",    "Command3", "show_egal", "Command9",
+                        "Command1", "enreg_ibead", "Command2", "Command8",  "fin"};
     const auto groupe = [&noms](const QString& nom, int n) {
         for (int k = 0; k < n; ++k)
             noms << nom + QLatin1Char('_') + QString::number(k);
@@ -129,9 +173,13 @@ void Form1::ordre_tabulation() {
     noms << "VScroll2";
     for (int k = 0; k < 15; ++k)
         noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << "enreg_f_fm" << "Combo2" << "List1" << "Combo1";
+    noms << "enreg_f_fm"
+         << "Combo2"
+         << "List1"
+         << "Combo1";
     groupe("VScroll1", 5);
-    noms << "def_egal" << "raz_egali";
+    noms << "def_egal"
+         << "raz_egali";
     groupe("Option1", 12);
     groupe("Option3", 6);
     groupe("Option4", 7);
@@ -139,7 +187,8 @@ void Form1::ordre_tabulation() {
     groupe("Option6", 5);
     groupe("Option7", 6);
     groupe("Option8", 2);
-    noms << "VScroll3" << "VScroll4";
+    noms << "VScroll3"
+         << "VScroll4";
     groupe("Option9", 6);
     groupe("Option10", 2);
     QWidget* avant = nullptr;
@@ -214,12 +263,16 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
                         tw(0, 1680, 4815, 495));
     Label12 =
         etiquette("Label12", QStringLiteral("Disque ibead trouvé :"), tw(120, 2640, 1935, 255));
-    Label13 = etiquette("Label13", QString(), tw(0, 6240, 6855, 615));
+    Label13 = new LigneIndication(this);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    Label13->setTextFormat(Qt::PlainText);
+    fond(Label13, vert);
 
     Label11 = new LabelRacine(this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setGeometry(tw(2400, 2520, 1212, 372));
     fond(Label11, palette().color(QPalette::Button));
+    placer_indication();
 
     Label10->setMouseTracking(true);
     Label10->installEventFilter(this);
@@ -262,7 +315,26 @@ void Form1::statut(const QString& texte) {
 }
 
 void Form1::indication(const QString& texte) {
+    if (texte == Label13->text())
+        return; // every move of the pointer over a button comes here
     Label13->setText(texte);
+    placer_indication();
+}
+
+// The hint line runs past the window's right and bottom edges: it wraps at the visible
+// width and, when one line is not enough, grows upwards from the bottom edge over the foot
+// of the pages, where only their frames' bottom lines lie.
+void Form1::placer_indication() {
+    const QRect prevue = tw(0, 6240, 6855, 615);
+    const int largeur = std::min(prevue.width(), width() - prevue.left());
+    const int visible = height() - prevue.top();
+    const int hauteur =
+        std::max(visible, static_cast<LigneIndication*>(Label13)->hauteur_texte(largeur));
+    Label13->setGeometry(prevue.left(), height() - hauteur, largeur, hauteur);
+    if (hauteur > visible)
+        Label13->raise();
+    else
+        Label13->stackUnder(Label11); // back under the pages, where it was placed
 }
 
 void Form1::montrer_page(QWidget* page) {

@@ -95,6 +95,7 @@ private:
 
     void statut(const QString& texte);
     void indication(const QString& texte);
+    void placer_indication();
     // Shows one page: nullptr is the home page.
     void montrer_page(QWidget* page);
     void centrer();

@@ -59,6 +59,8 @@ private:
     void VScroll1_Change(int b, int v);
     void def_egal_Click();
     void raz_egali_Click();
+    // Sets slider b for the two reset buttons.
+    void mettre_bande(int b, int v);
 
     Tampon& tampon_;
     Statut statut_;

@@ -326,13 +326,15 @@ bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
             if (static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton)
                 choisir_case(k);
             break;
-        case QEvent::KeyPress:
-            // Space chooses the box from the keyboard, as a click does.
-            if (static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Space) {
+        case QEvent::KeyPress: {
+            // Enter chooses the box from the keyboard, as a click does; Space is typed.
+            const int touche = static_cast<QKeyEvent*>(evenement)->key();
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
                 choisir_case(k);
                 return true;
             }
             break;
+        }
         default:
             break;
         }

@@ -14,6 +14,7 @@ class TestEcriture : public QObject {
 private slots:
     void ecrire_remet_le_fichier_octet_pour_octet();
     void ecrire_une_modification();
+    void remise_a_normal_apres_bande_non_affichable();
     void sauvegarde_puis_lecture_data();
     void sauvegarde_puis_lecture();
     void lire_sauvegarde_disparue();
@@ -59,6 +60,31 @@ void TestEcriture::ecrire_une_modification() {
     QCOMPARE(lire(b.form->chemin_du_joueur()), octets(attendu));
     QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), ecrit);
+}
+
+// A curve chosen with a band that cannot be shown, then "Mise à normal" with that band's
+// slider already at 0: what is written must load again.
+void TestEcriture::remise_a_normal_apres_bande_non_affichable() {
+    Fenetre b;
+    Tampon t = image(valeurs_a);
+    t[champs::bande(6, 1)] = 100;
+    const QString racine = b.joueur(t);
+    QVERIFY(b.demarrer());
+    b.montrer();
+    b.cliquer(QStringLiteral("show_egal"));
+    b.cliquer(QStringLiteral("raz_egali")); // curve 0 to zeros: every slider at 0
+    choisir_dans_liste(b.form.get(), b.controle<QComboBox>(QStringLiteral("Combo1")), 6);
+    QCOMPARE(b.textes().size(), 1); // band 250 of "techno" cannot be shown
+    b.cliquer(QStringLiteral("raz_egali"));
+    b.cliquer(QStringLiteral("enreg_ibead"));
+    QCOMPARE(b.statut(), ecrit);
+    const QByteArray ecrit_sur_le_joueur = lire(racine + QStringLiteral("settings.dat"));
+    QCOMPARE(int(ecrit_sur_le_joueur[int(champs::bande(6, 1))]), 0);
+
+    b.cliquer(QStringLiteral("Command1"));
+    QCOMPARE(b.textes().size(), 1);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.controle(QStringLiteral("enreg_ibead"))->isEnabled());
 }
 
 void TestEcriture::sauvegarde_puis_lecture_data() {

@@ -260,11 +260,21 @@ void TestPageFm::choix_de_case_clavier_et_souris() {
     b.page->Text1(4)->setFocus(Qt::TabFocusReason);
     QCOMPARE(b.page->case_fm(), 0);
     QCOMPARE(b.couleur(4), QColor(255, 255, 255));
-    // Space on a box chooses it, as a click does, and types nothing.
-    QTest::keyClick(b.page->Text1(4), Qt::Key_Space);
-    QCOMPARE(b.page->case_fm(), 4);
-    QCOMPARE(b.couleur(4), QColor(0, 255, 255));
-    QCOMPARE(b.page->Text1(4)->text(), QString());
+    // Space is typed like any character and chooses nothing.
+    QTest::keyClicks(b.page->Text1(4), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->Text1(4)->text(), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->case_fm(), 0);
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
+    b.postes.clear();
+    // Enter (either key) chooses the box, as a click does, and types nothing.
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter}) {
+        const int k = touche == Qt::Key_Return ? 4 : 7;
+        QTest::keyClick(b.page->Text1(k), touche);
+        QCOMPARE(b.page->case_fm(), k);
+        QCOMPARE(b.couleur(k), QColor(0, 255, 255));
+        QCOMPARE(b.page->Text1(k)->text(), k == 4 ? QStringLiteral("9 5.2") : QString());
+    }
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
     // A double-click chooses too.
     b.double_cliquer(b.page->Text1(9));
     QCOMPARE(b.page->case_fm(), 9);
