@@ -9,7 +9,7 @@
 #include "app/messages.h"
 #include "fm/page_fm.h"
 #include "plateforme/factice.h"
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -194,7 +194,7 @@ BENCHMARK(BM_balayage_form1_systeme)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_remplir_villes(benchmark::State& state) {
     Installation inst(grande_liste().texte);
-    const QString programme = QString::fromStdString(inst.plateforme.programme);
+    const std::string programme = inst.plateforme.programme;
     Ecarts ecarts;
     double pire = 0;
     for (auto _ : state) {
@@ -202,7 +202,7 @@ void BM_remplir_villes(benchmark::State& state) {
         messages.clear();
         ecarts.start();
         const auto debut = Horloge::now();
-        f->page_fm->remplir_villes(programme);
+        f->page_fm->remplir_villes(inst.plateforme, programme);
         const auto fin = Horloge::now();
         ecarts.stop();
         state.SetIterationTime(secondes(debut, fin));

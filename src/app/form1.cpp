@@ -12,10 +12,8 @@
 #include "plateforme/balayage.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -69,25 +67,6 @@ QString nombre_signe(long long n) {
 
 } // namespace
 
-QString raison_echec(const std::error_code& code) {
-    if (code == std::errc::no_such_file_or_directory) {
-        return QStringLiteral("fichier ou dossier introuvable");
-    }
-    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted) {
-        return QStringLiteral("accès refusé");
-    }
-    if (code == std::errc::read_only_file_system) {
-        return QStringLiteral("le disque est protégé en écriture");
-    }
-    if (code == std::errc::no_space_on_device) {
-        return QStringLiteral("le disque est plein");
-    }
-    if (code == std::errc::io_error) {
-        return QStringLiteral("erreur du périphérique");
-    }
-    return QString::fromStdString(code.message());
-}
-
 // ---------------------------------------------------------------------------------------
 
 LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
@@ -124,8 +103,8 @@ void LabelRacine::paintEvent(QPaintEvent*) {
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    QStringList noms = {"Command5", "Command6", "Command3", "show_egal", "Command9",
-                        "Command1", "enreg_ibead", "Command2", "Command8", "fin"};
+    QStringList noms = {"Command5", "Command6",    "Command3", "show_egal", "Command9",
+                        "Command1", "enreg_ibead", "Command2", "Command8",  "fin"};
     const auto groupe = [&noms](const QString& nom, int n) {
         for (int k = 0; k < n; ++k)
             noms << nom + QLatin1Char('_') + QString::number(k);
@@ -134,9 +113,13 @@ void Form1::ordre_tabulation() {
     noms << "VScroll2";
     for (int k = 0; k < 15; ++k)
         noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << "enreg_f_fm" << "Combo2" << "List1" << "Combo1";
+    noms << "enreg_f_fm"
+         << "Combo2"
+         << "List1"
+         << "Combo1";
     groupe("VScroll1", 5);
-    noms << "def_egal" << "raz_egali";
+    noms << "def_egal"
+         << "raz_egali";
     groupe("Option1", 12);
     groupe("Option3", 6);
     groupe("Option4", 7);
@@ -144,7 +127,8 @@ void Form1::ordre_tabulation() {
     groupe("Option6", 5);
     groupe("Option7", 6);
     groupe("Option8", 2);
-    noms << "VScroll3" << "VScroll4";
+    noms << "VScroll3"
+         << "VScroll4";
     groupe("Option9", 6);
     groupe("Option10", 2);
     QWidget* avant = nullptr;
@@ -364,7 +348,7 @@ bool Form1::Form_Load() {
         balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
             QCoreApplication::processEvents();
             if (!trouve.empty()) {
-                Label11->definir(QString::fromStdString(trouve));
+                Label11->definir(chemin_affiche(trouve));
             }
             QCoreApplication::processEvents();
         });
@@ -386,25 +370,24 @@ bool Form1::Form_Load() {
     const auto t = plateforme_.taille(chemin);
     const bool taille_juste = t && t.valeur() == taille_tampon;
     if (!t) {
-        Messages::afficher(this,
-                           QStringLiteral("attention : la taille du fichier %1 ne peut pas "
-                                          "être lue (%2)")
-                               .arg(QString::fromStdString(chemin), raison_echec(t.echec().code)));
+        Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
+                                                "être lue (%2)")
+                                     .arg(chemin_affiche(chemin), raison_affichee(t.echec().code)));
     } else if (t.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("attention") +
                                      nombre_signe(static_cast<long long>(t.valeur())));
     }
 
-    Label11->definir(QString::fromStdString(racine));
+    Label11->definir(chemin_affiche(racine));
     egaliseur->remplir_combo1();
-    chemin_ibead = QString::fromStdString(chemin);
+    chemin_ibead = chemin;
     if (!taille_juste) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
     chemin_actif = chemin_ibead;
     fin_init();
-    page_fm->remplir_villes(QString::fromStdString(dossier_programme_));
+    page_fm->remplir_villes(plateforme_, dossier_programme_);
     Command2->setEnabled(sauvegarde_presente());
     return true;
 }
@@ -415,7 +398,7 @@ void Form1::echec_chargement() {
 }
 
 void Form1::fin_init() {
-    if (const auto lus = lire_fichier(chemin_actif.toStdString(), tampon); !lus) {
+    if (const auto lus = plateforme_.lire_fichier(chemin_actif, tampon); !lus) {
         echec_chargement();
         return;
     }
@@ -474,14 +457,13 @@ void Form1::fin_init() {
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
-    Messages::afficher(this,
-                       QStringLiteral("%1\n%2\n%3")
-                           .arg(action, QString::fromStdString(chemin), raison_echec(echec.code)));
+    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
+                                 .arg(action, chemin_affiche(chemin), raison_affichee(echec.code)));
 }
 
 void Form1::enreg_ibead_Click() {
     chemin_actif = chemin_ibead;
-    const std::string chemin = chemin_ibead.toStdString();
+    const std::string chemin = chemin_ibead;
     const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
     const QString attributs =
         QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
@@ -503,7 +485,7 @@ void Form1::enreg_ibead_Click() {
         reproteger();
         return;
     }
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         signaler(non_ecrit, chemin, r.echec());
         reproteger();
         return;
@@ -539,11 +521,11 @@ void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
     const auto avant = plateforme_.taille(chemin);
     const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
         // cannot pass for a backup later.
         if (nouvelle) {
-            QFile::remove(QString::fromStdString(chemin));
+            (void)plateforme_.supprimer(chemin);
         }
         signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
         Command2->setEnabled(sauvegarde_presente());
@@ -554,7 +536,7 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command2_Click() {
-    chemin_actif = QString::fromStdString(chemin_sauvegarde());
+    chemin_actif = chemin_sauvegarde();
     fin_init();
 }
 

@@ -2,8 +2,8 @@
 // The program's single window: page buttons, action buttons, status line, hint line, the
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.
 
+#include "commun/resultat.h"
 #include "plateforme/plateforme.h"
-#include "settings/resultat.h"
 #include "settings/tampon.h"
 
 #include <QLabel>
@@ -49,8 +49,9 @@ public:
     ~Form1() override;
 
     Tampon tampon{};
-    QString chemin_ibead;
-    QString chemin_actif;
+    // The system's own paths, as the scan found them.
+    std::string chemin_ibead;
+    std::string chemin_actif;
 
     // Start-up: centring, drive scan, size checks, first load, town list, backup test.
     // False when no player was found (after its message): the window must not be shown.
@@ -106,9 +107,5 @@ private:
     Plateforme& plateforme_;
     std::string dossier_programme_;
 };
-
-// The reason of a failure in the user's words: French for the common cases, the system's
-// text otherwise.
-QString raison_echec(const std::error_code& code);
 
 } // namespace ibead

@@ -99,7 +99,7 @@ QStringList tout_lire(const Banc& b) {
 
 // Replaces the player's file and presses "lire i-bead".
 void recharger(Banc& b, const QByteArray& contenu) {
-    ecrire(b.form->chemin_ibead, contenu);
+    ecrire(QString::fromStdString(b.form->chemin_ibead), contenu);
     b.cliquer(b.form->Command1);
 }
 
@@ -283,7 +283,7 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     QCOMPARE(int(b.form->tampon[599]), int(fichier[599]));
     // The status line keeps what the last rule posted, never the success text.
     QCOMPARE(b.statut(), etape == e_option1 ? charge : non_enregistre);
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QVERIFY(b.form->chemin_actif == b.form->chemin_ibead);
 
     // A good load afterwards works, and writing to the player stays blocked.
     b.textes().clear();
@@ -298,15 +298,16 @@ void TestChargement::fichier_absent_puis_retrouve() {
     Banc b;
     QVERIFY(b.demarrer_et_montrer());
     const QStringList avant = tout_lire(b);
-    const QByteArray contenu = lire(b.form->chemin_ibead);
-    QVERIFY(QFile::remove(b.form->chemin_ibead));
+    const QByteArray contenu = lire(QString::fromStdString(b.form->chemin_ibead));
+    QVERIFY(QFile::remove(QString::fromStdString(b.form->chemin_ibead)));
     b.form->Label10->setText(QStringLiteral("avant"));
     b.cliquer(b.form->Command1);
     QCOMPARE(b.textes(), QStringList{inconnu});
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(tout_lire(b), avant);
-    QVERIFY(!QFile::exists(b.form->chemin_ibead)); // a load never creates the file
-    ecrire(b.form->chemin_ibead, contenu);
+    QVERIFY(!QFile::exists(
+        QString::fromStdString(b.form->chemin_ibead))); // a load never creates the file
+    ecrire(QString::fromStdString(b.form->chemin_ibead), contenu);
     b.cliquer(b.form->Command1);
     QCOMPARE(b.statut(), charge);
     QVERIFY(!b.form->enreg_ibead->isEnabled());

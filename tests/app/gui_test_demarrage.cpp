@@ -140,8 +140,8 @@ void TestDemarrage::lecteurs() {
     const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
                                                                  : QStringLiteral("settings.dat");
     const QString chemin = racines[joueur] + nom;
-    QCOMPARE(b.form->chemin_ibead, chemin);
-    QCOMPARE(b.form->chemin_actif, chemin);
+    QCOMPARE(QString::fromStdString(b.form->chemin_ibead), chemin);
+    QCOMPARE(QString::fromStdString(b.form->chemin_actif), chemin);
     QCOMPARE(b.form->Label11->text(), racines[joueur]);
     for (QString& m : messages) {
         if (m.contains(QLatin1String("%1"))) {
@@ -181,7 +181,7 @@ void TestDemarrage::sauvegarde_beside_programme() {
     QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
     if (lire_sauvegarde) {
         b.cliquer(b.form->Command2);
-        QCOMPARE(b.form->chemin_actif, b.programme() + fichiers.front());
+        QCOMPARE(QString::fromStdString(b.form->chemin_actif), b.programme() + fichiers.front());
         QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
     }
 }

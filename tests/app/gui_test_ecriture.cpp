@@ -34,11 +34,11 @@ void TestEcriture::ecrire_remet_le_fichier_octet_pour_octet() {
     QVERIFY(b.demarrer_et_montrer());
     // A longer file keeps its tail: the write is in place.
     const QByteArray avant = octets(image(valeurs_a)) + QByteArrayLiteral("queue");
-    ecrire(b.form->chemin_ibead, avant);
+    ecrire(QString::fromStdString(b.form->chemin_ibead), avant);
     b.cliquer(b.form->enreg_ibead);
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_ibead), avant);
-    QCOMPARE(b.plateforme.attributs[b.form->chemin_ibead.toStdString()], proteges);
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), avant);
+    QCOMPARE(b.plateforme.attributs[b.form->chemin_ibead], proteges);
     QCOMPARE(b.statut(), ecrit);
     // Switching pages keeps the status line.
     b.cliquer(b.form->Command6);
@@ -52,11 +52,11 @@ void TestEcriture::ecrire_une_modification() {
     b.cliquer(b.form->Command3);
     b.cliquer(QStringLiteral("Option7_5"));
     QCOMPARE(b.statut(), non_enregistre);
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), octets(image(valeurs_a)));
     b.cliquer(b.form->enreg_ibead);
     Tampon attendu = image(valeurs_a);
     attendu[champs::retroeclairage] = 5;
-    QCOMPARE(lire(b.form->chemin_ibead), octets(attendu));
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), octets(attendu));
     QCOMPARE(octets(b.form->tampon), octets(attendu));
     QCOMPARE(b.statut(), ecrit);
 }
@@ -90,7 +90,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), sauve);
     QVERIFY(b.form->Command2->isEnabled());
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QVERIFY(b.form->chemin_actif == b.form->chemin_ibead);
     QByteArray attendu = octets(edite);
     if (existante.size() > 600) {
         attendu += existante.mid(600);
@@ -99,7 +99,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QVERIFY(!QFile::exists(b.programme() + (nom == QLatin1String("settings.dat")
                                                 ? QStringLiteral("SETTINGS.DAT")
                                                 : QStringLiteral("settings.dat"))));
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
     b.cliquer(b.form->Command1);
@@ -107,17 +107,17 @@ void TestEcriture::sauvegarde_puis_lecture() {
 
     // Loading the backup; "lire i-bead" then reads the backup again.
     b.cliquer(b.form->Command2);
-    QCOMPARE(b.form->chemin_actif, sauvegarde);
+    QCOMPARE(QString::fromStdString(b.form->chemin_actif), sauvegarde);
     QCOMPARE(octets(b.form->tampon), octets(edite));
     QCOMPARE(b.statut(), charge);
-    ecrire(b.form->chemin_ibead, octets(image(valeurs_b)));
+    ecrire(QString::fromStdString(b.form->chemin_ibead), octets(image(valeurs_b)));
     b.cliquer(b.form->Command1);
     QCOMPARE(octets(b.form->tampon), octets(edite));
 
     // Writing puts the backup's image on the player and points the next load at it.
     b.cliquer(b.form->enreg_ibead);
-    QCOMPARE(lire(b.form->chemin_ibead), octets(edite));
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), octets(edite));
+    QVERIFY(b.form->chemin_actif == b.form->chemin_ibead);
     QVERIFY(b.textes().isEmpty());
 }
 
@@ -129,7 +129,8 @@ void TestEcriture::lire_sauvegarde_disparue() {
     b.cliquer(b.form->Command2);
     QCOMPARE(b.textes(), QStringList{inconnu});
     QVERIFY(!b.form->enreg_ibead->isEnabled());
-    QCOMPARE(b.form->chemin_actif, b.programme() + QStringLiteral("settings.dat"));
+    QCOMPARE(QString::fromStdString(b.form->chemin_actif),
+             b.programme() + QStringLiteral("settings.dat"));
     // "lire i-bead" tries the backup again.
     b.cliquer(b.form->Command1);
     QCOMPARE(b.textes(), (QStringList{inconnu, inconnu}));
@@ -161,7 +162,7 @@ void TestEcriture::ecriture_en_echec() {
     QFETCH(bool, ecrit);
     Banc b;
     QVERIFY(b.demarrer_et_montrer());
-    const std::string chemin = b.form->chemin_ibead.toStdString();
+    const std::string chemin = b.form->chemin_ibead;
     b.cliquer(b.form->Command3);
     b.cliquer(QStringLiteral("Option6_4"));
     const QByteArray image_avant = octets(b.form->tampon);
@@ -186,28 +187,29 @@ void TestEcriture::ecriture_en_echec() {
             return std::nullopt;
         };
     } else if (panne == QLatin1String("absent")) {
-        QVERIFY(QFile::remove(b.form->chemin_ibead));
+        QVERIFY(QFile::remove(QString::fromStdString(b.form->chemin_ibead)));
     } else if (panne == QLatin1String("plein")) {
         // Every write to this device ends with "no space left".
-        QVERIFY(QFile::remove(b.form->chemin_ibead));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.form->chemin_ibead));
+        QVERIFY(QFile::remove(QString::fromStdString(b.form->chemin_ibead)));
+        QVERIFY(
+            QFile::link(QStringLiteral("/dev/full"), QString::fromStdString(b.form->chemin_ibead)));
     }
 
     b.cliquer(b.form->enreg_ibead);
     QCOMPARE(b.textes().size(), 1);
     const QString message = b.textes().front();
-    QVERIFY2(message.contains(b.form->chemin_ibead), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromStdString(b.form->chemin_ibead)), qPrintable(message));
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     // No success posted, the image as it was.
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(octets(b.form->tampon), image_avant);
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QVERIFY(b.form->chemin_actif == b.form->chemin_ibead);
     if (panne == QLatin1String("absent")) {
-        QVERIFY(!QFile::exists(b.form->chemin_ibead)); // never created
+        QVERIFY(!QFile::exists(QString::fromStdString(b.form->chemin_ibead))); // never created
         return;
     }
     if (panne != QLatin1String("plein")) {
-        QCOMPARE(lire(b.form->chemin_ibead) == image_avant, ecrit);
+        QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)) == image_avant, ecrit);
     }
     // Still there: locked again.
     QCOMPARE(b.plateforme.attributs[chemin], proteges);

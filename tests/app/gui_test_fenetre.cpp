@@ -287,7 +287,7 @@ void TestFenetre::fin_sans_rien_ecrire() {
     }
     QVERIFY(!b.form->isVisible());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(QString::fromStdString(b.form->chemin_ibead)), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
 }
 

@@ -48,7 +48,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     // Two silent drives, one delay each, and the slow one's 0.8 s.
     QVERIFY2(ms >= 6000 && ms < 9000, qPrintable(QString::number(ms)));
     QCOMPARE(f.form->Label11->text(), QString::fromStdString(lent));
-    QCOMPARE(f.form->chemin_ibead, QString::fromStdString(lent) + QStringLiteral("settings.dat"));
+    QVERIFY(f.form->chemin_ibead == lent + "settings.dat");
     QCOMPARE(f.statut(), charge);
     QVERIFY(f.form->enreg_ibead->isEnabled());
     QCOMPARE(f.textes(), QStringList());

@@ -38,6 +38,7 @@ struct Banc {
     MessagesEnregistres messages;
     std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
     PageFm* page = nullptr;
+    std::unique_ptr<Plateforme> systeme = plateforme_systeme();
 
     explicit Banc(const QByteArray* liste = &liste_simple) {
         for (std::size_t i = 0; i < tampon.size(); ++i)
@@ -57,7 +58,9 @@ struct Banc {
         f.write(octets);
     }
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
-    void remplir() { page->remplir_villes(dossier_programme()); }
+    void remplir() {
+        page->remplir_villes(*systeme, QFile::encodeName(dossier_programme()).toStdString());
+    }
 
     QPoint dans_fenetre(QWidget* w, QPoint p) const { return w->mapTo(fenetre.get(), p); }
     QPoint centre(QWidget* w) const { return dans_fenetre(w, w->rect().center()); }
@@ -194,7 +197,8 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     Banc b;
     b.remplir();
     QVERIFY(b.messages.textes.isEmpty());
-    QCOMPARE(b.page->chemin_stations(), b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(QString::fromStdString(b.page->chemin_stations()),
+             b.dossier_programme() + "station_fm2.csv");
     QCOMPARE(b.villes(), QStringList({"Paris (75)", "Besançon (Doubs)", "Bordeaux (Gironde)"}));
     QCOMPARE(b.page->Combo2()->currentIndex(), 0);
     QCOMPARE(b.stations(),
@@ -498,7 +502,7 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<QString>("raison");
-    QTest::newRow("absente") << 0 << QStringLiteral("le fichier est introuvable");
+    QTest::newRow("absente") << 0 << QStringLiteral("fichier ou dossier introuvable");
     QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
     QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
     QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
@@ -533,7 +537,7 @@ void TestPageFm::liste_disparue_apres_le_depart() {
     b.choisir_ville(1);
     QCOMPARE(b.page->List1()->count(), 0);
     QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY(b.messages.textes[0].contains(QStringLiteral("le fichier est introuvable")));
+    QVERIFY(b.messages.textes[0].contains(QStringLiteral("fichier ou dossier introuvable")));
     QVERIFY(b.page->List1()->updatesEnabled());
     // Nothing to transfer from the emptied list.
     QTest::keyClick(b.page->List1(), Qt::Key_Return);

@@ -3,11 +3,11 @@
 // names a drive whose root is an empty folder of the test's own, IBEAD_LECTEUR_ABSENT a
 // drive whose folder is missing, as for a player that was unplugged.
 
+#include "commun/erreurs_windows.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme_windows.h"
-#include "settings/erreurs_windows.h"
-#include "settings/fichier.h"
 
-#include "../settings/aide_windows.h"
+#include "aide_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading and writing settings.dat through the Win32 calls, on real files in a temporary
 // folder whose name is not ASCII (the paths go through UTF-16).
 
-#include "settings/erreurs_windows.h"
-#include "settings/fichier.h"
+#include "commun/erreurs_windows.h"
+#include "plateforme/fichier.h"
 
 #include "aide_windows.h"
 
