@@ -6,7 +6,7 @@
 #include "commun.h"
 
 #include "app/form1.h"
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "fm/page_fm.h"
 #include "plateforme/factice.h"
 #include "plateforme/fichier.h"

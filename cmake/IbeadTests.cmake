@@ -13,7 +13,6 @@ endfunction()
 # register one CTest entry per test function.
 function(ibead_qttest name source)
   add_executable(${name} ${source})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARGN})
   ibead_warnings(${name})
   file(READ ${source} texte)

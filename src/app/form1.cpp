@@ -1,8 +1,5 @@
 #include "app/form1.h"
 
-#include "app/controles.h"
-#include "app/icone.h"
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/frequence.h"
 #include "fm/page_fm.h"
@@ -12,6 +9,9 @@
 #include "plateforme/balayage.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/controles.h"
+#include "ui/icone.h"
+#include "ui/messages.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -66,37 +66,6 @@ QString nombre_signe(long long n) {
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------
-
-LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-}
-
-void LabelRacine::definir(const QString& texte) {
-    setText(texte);
-    // Tooltips guess at markup: give the root as escaped rich text so it shows as typed.
-    setToolTip(
-        texte.isEmpty()
-            ? QString()
-            : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(texte.toHtmlEscaped()));
-    setAccessibleName(texte);
-    update();
-}
-
-QString LabelRacine::texte_affiche() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2);
-}
-
-void LabelRacine::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    drawFrame(&p);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, texte_affiche());
-}
 
 // ---------------------------------------------------------------------------------------
 

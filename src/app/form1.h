@@ -5,6 +5,7 @@
 #include "commun/resultat.h"
 #include "plateforme/plateforme.h"
 #include "settings/tampon.h"
+#include "ui/label_racine.h"
 
 #include <QLabel>
 #include <QString>
@@ -27,20 +28,6 @@ inline const QString adresse_contact = QStringLiteral("ibead@example.org");
 inline const QString adresse_mise_a_jour = QStringLiteral("https://example.org/ibead");
 
 inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)");
-
-// A one-line label, single border, centred, plain text, drawn elided in the middle when the
-// text does not fit; text() stays the whole text.
-class LabelRacine : public QLabel {
-    Q_OBJECT
-public:
-    explicit LabelRacine(QWidget* parent = nullptr);
-    void definir(const QString& texte);
-    // What is drawn: the whole text, or its middle elided.
-    QString texte_affiche() const;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
 
 class Form1 : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "egaliseur/page_egaliseur.h"
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 

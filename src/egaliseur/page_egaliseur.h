@@ -1,7 +1,7 @@
 #pragma once
 // The equalizer page: the active equalizer and the five bands of the eleven curves.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "settings/tampon.h"
 
 #include <QGroupBox>

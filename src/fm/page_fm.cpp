@@ -1,6 +1,6 @@
 #include "fm/page_fm.h"
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "fm/frequence.h"
 #include "fm/stations.h"
 #include "settings/champs.h"

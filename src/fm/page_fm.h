@@ -1,7 +1,7 @@
 #pragma once
 // The FM presets page: 15 preset boxes and buttons, the town selector and station list.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "plateforme/plateforme.h"
 #include "settings/tampon.h"
 

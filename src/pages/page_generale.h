@@ -1,7 +1,7 @@
 #pragma once
 // The general page: its two frames lie directly on the window (no page frame).
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "settings/tampon.h"
 
 #include <QObject>

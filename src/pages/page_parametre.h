@@ -1,7 +1,7 @@
 #pragma once
 // The parameters page: six option groups, one byte each.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "settings/tampon.h"
 
 #include <QGroupBox>

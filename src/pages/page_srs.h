@@ -1,7 +1,7 @@
 #pragma once
 // The 3D sound page: headphone type, focus, true bass and 3D levels.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "settings/tampon.h"
 
 #include <QGroupBox>

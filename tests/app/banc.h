@@ -3,7 +3,7 @@
 // the real Form1, clicks and pointer moves sent through the window.
 
 #include "app/form1.h"
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"

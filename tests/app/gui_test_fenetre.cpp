@@ -1,6 +1,6 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "banc.h"
 
 #include <QGroupBox>

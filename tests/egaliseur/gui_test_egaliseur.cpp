@@ -2,7 +2,7 @@
 
 #include "banc.h"
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
 #include "settings/champs.h"

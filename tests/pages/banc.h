@@ -3,7 +3,7 @@
 // records what is posted together with the image at that moment, plus clicks sent through
 // the window at a control's place.
 
-#include "app/controles.h"
+#include "ui/controles.h"
 #include "settings/tampon.h"
 
 #include <QAbstractButton>

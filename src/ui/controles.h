@@ -3,8 +3,8 @@
 // runs on every selection, sliders whose top end is the maximum, the status line.
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QColor>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QRect>
 #include <QScrollBar>
