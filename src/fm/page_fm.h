@@ -2,7 +2,6 @@
 // The FM presets page: 15 preset boxes and buttons, the town selector and station list.
 
 #include "ui/controles.h"
-#include "plateforme/plateforme.h"
 #include "settings/tampon.h"
 
 #include <QGroupBox>
@@ -21,6 +20,7 @@ class QPushButton;
 namespace ibead {
 
 class ModeleVilles;
+class Plateforme;
 
 class PageFm : public QGroupBox {
     Q_OBJECT
