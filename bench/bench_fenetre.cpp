@@ -6,10 +6,10 @@
 #include "commun.h"
 
 #include "app/form1.h"
-#include "ui/messages.h"
 #include "fm/page_fm.h"
 #include "plateforme/factice.h"
 #include "plateforme/fichier.h"
+#include "ui/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

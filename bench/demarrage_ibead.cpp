@@ -6,9 +6,9 @@
 #include "premier_affichage.h"
 
 #include "app/form1.h"
+#include "plateforme/factice.h"
 #include "ui/icone.h"
 #include "ui/messages.h"
-#include "plateforme/factice.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "egaliseur/page_egaliseur.h"
 
-#include "ui/messages.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>

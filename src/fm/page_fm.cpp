@@ -1,10 +1,10 @@
 #include "fm/page_fm.h"
 
-#include "ui/messages.h"
 #include "fm/frequence.h"
 #include "fm/stations.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The FM presets page: 15 preset boxes and buttons, the town selector and station list.
 
-#include "ui/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 #include <QString>

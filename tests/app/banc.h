@@ -3,7 +3,6 @@
 // the real Form1, clicks and pointer moves sent through the window.
 
 #include "app/form1.h"
-#include "ui/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"
@@ -12,6 +11,7 @@
 #include "plateforme/factice.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
-#include "ui/controles.h"
 #include "banc.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -2,10 +2,10 @@
 
 #include "banc.h"
 
-#include "ui/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

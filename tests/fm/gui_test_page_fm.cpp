@@ -1,9 +1,9 @@
-#include "ui/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDir>

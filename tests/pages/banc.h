@@ -3,8 +3,8 @@
 // records what is posted together with the image at that moment, plus clicks sent through
 // the window at a control's place.
 
-#include "ui/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>
