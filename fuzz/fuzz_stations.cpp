@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@
 namespace {
 
 using namespace ibead;
+
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
+}
 
 bool utf8_valide(std::string_view s) {
     return en_utf8(depuis_utf8(s)) == s;
@@ -112,7 +119,7 @@ void rechercher(const std::string& chemin, const std::string& affiche,
     const auto cle32 = cle_element(Vue(depuis_utf8(affiche)));
     FUZZ_VERIFIER(utf8_de(cle32) == cle);
 
-    auto ouvert = LecteurStations::ouvrir(chemin);
+    auto ouvert = LecteurStations::ouvrir(systeme(), chemin);
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
     std::string retenu;
@@ -155,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::vector<std::string> lus;
     std::vector<std::string> elements;
     std::vector<std::optional<std::string>> elements_par_enregistrement;
-    auto ouvert = LecteurStations::ouvrir(fichier.chemin());
+    auto ouvert = LecteurStations::ouvrir(systeme(), fichier.chemin());
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
     while (auto e = lecteur.suivant_utf8()) {

@@ -1,18 +1,18 @@
 #include "app/form1.h"
 
-#include "app/controles.h"
-#include "app/icone.h"
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
 #include "plateforme/balayage.h"
-#include "settings/fichier.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
+#include "ui/controles.h"
+#include "ui/icone.h"
+#include "ui/messages.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -107,56 +107,6 @@ QString nombre_signe(long long n) {
 }
 
 } // namespace
-
-QString raison_echec(const std::error_code& code) {
-    if (code == std::errc::no_such_file_or_directory) {
-        return QStringLiteral("fichier ou dossier introuvable");
-    }
-    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted) {
-        return QStringLiteral("accès refusé");
-    }
-    if (code == std::errc::read_only_file_system) {
-        return QStringLiteral("le disque est protégé en écriture");
-    }
-    if (code == std::errc::no_space_on_device) {
-        return QStringLiteral("le disque est plein");
-    }
-    if (code == std::errc::io_error) {
-        return QStringLiteral("erreur du périphérique");
-    }
-    return QString::fromStdString(code.message());
-}
-
-// ---------------------------------------------------------------------------------------
-
-LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-}
-
-void LabelRacine::definir(const QString& texte) {
-    setText(texte);
-    // Tooltips guess at markup: give the root as escaped rich text so it shows as typed.
-    setToolTip(
-        texte.isEmpty()
-            ? QString()
-            : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(texte.toHtmlEscaped()));
-    setAccessibleName(texte);
-    update();
-}
-
-QString LabelRacine::texte_affiche() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2);
-}
-
-void LabelRacine::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    drawFrame(&p);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, texte_affiche());
-}
 
 // ---------------------------------------------------------------------------------------
 
@@ -429,7 +379,7 @@ bool Form1::Form_Load() {
         balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
             QCoreApplication::processEvents();
             if (!trouve.empty()) {
-                Label11->definir(QString::fromStdString(trouve));
+                Label11->definir(chemin_affiche(trouve));
             }
             QCoreApplication::processEvents();
         });
@@ -451,25 +401,24 @@ bool Form1::Form_Load() {
     const auto t = plateforme_.taille(chemin);
     const bool taille_juste = t && t.valeur() == taille_tampon;
     if (!t) {
-        Messages::afficher(this,
-                           QStringLiteral("attention : la taille du fichier %1 ne peut pas "
-                                          "être lue (%2)")
-                               .arg(QString::fromStdString(chemin), raison_echec(t.echec().code)));
+        Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
+                                                "être lue (%2)")
+                                     .arg(chemin_affiche(chemin), raison_affichee(t.echec().code)));
     } else if (t.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("attention") +
                                      nombre_signe(static_cast<long long>(t.valeur())));
     }
 
-    Label11->definir(QString::fromStdString(racine));
+    Label11->definir(chemin_affiche(racine));
     egaliseur->remplir_combo1();
-    chemin_ibead = QString::fromStdString(chemin);
+    chemin_ibead = chemin;
     if (!taille_juste) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
     chemin_actif = chemin_ibead;
     fin_init();
-    page_fm->remplir_villes(QString::fromStdString(dossier_programme_));
+    page_fm->remplir_villes(plateforme_, dossier_programme_);
     Command2->setEnabled(sauvegarde_presente());
     return true;
 }
@@ -480,7 +429,7 @@ void Form1::echec_chargement() {
 }
 
 void Form1::fin_init() {
-    if (const auto lus = lire_fichier(chemin_actif.toStdString(), tampon); !lus) {
+    if (const auto lus = plateforme_.lire_fichier(chemin_actif, tampon); !lus) {
         echec_chargement();
         return;
     }
@@ -514,14 +463,13 @@ void Form1::fin_init() {
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
-    Messages::afficher(this,
-                       QStringLiteral("%1\n%2\n%3")
-                           .arg(action, QString::fromStdString(chemin), raison_echec(echec.code)));
+    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
+                                 .arg(action, chemin_affiche(chemin), raison_affichee(echec.code)));
 }
 
 void Form1::enreg_ibead_Click() {
     chemin_actif = chemin_ibead;
-    const std::string chemin = chemin_ibead.toStdString();
+    const std::string chemin = chemin_ibead;
     const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
     const QString attributs =
         QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
@@ -543,7 +491,7 @@ void Form1::enreg_ibead_Click() {
         reproteger();
         return;
     }
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         signaler(non_ecrit, chemin, r.echec());
         reproteger();
         return;
@@ -579,11 +527,11 @@ void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
     const auto avant = plateforme_.taille(chemin);
     const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
         // cannot pass for a backup later.
         if (nouvelle) {
-            QFile::remove(QString::fromStdString(chemin));
+            (void)plateforme_.supprimer(chemin);
         }
         signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
         Command2->setEnabled(sauvegarde_presente());
@@ -594,7 +542,7 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command2_Click() {
-    chemin_actif = QString::fromStdString(chemin_sauvegarde());
+    chemin_actif = chemin_sauvegarde();
     fin_init();
 }
 

@@ -1,9 +1,9 @@
 #include "egaliseur/page_egaliseur.h"
 
-#include "app/messages.h"
 #include "egaliseur/courbes_defaut.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // The equalizer page: the active equalizer and the five bands of the eleven curves.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace ibead {
 
@@ -286,36 +284,6 @@ int& compte_ouverts() {
     return n;
 }
 
-#ifdef _WIN32
-std::wstring chemin_large(const std::string& chemin) {
-    std::wstring w;
-    for (char32_t c : depuis_utf8(chemin)) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            w += static_cast<wchar_t>(0xD800 + (c >> 10));
-            w += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            w += static_cast<wchar_t>(c);
-        }
-    }
-    return w;
-}
-#endif
-
-// The size of an open plain file, or -1 when it is something else or unknown.
-long long taille_fichier(std::FILE* f) {
-#ifdef _WIN32
-    struct _stat64 st {};
-    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-        return -1;
-#else
-    struct stat st {};
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-#endif
-    return static_cast<long long>(st.st_size);
-}
-
 constexpr std::uint64_t uns = 0x0101010101010101u;
 constexpr std::uint64_t hauts = 0x8080808080808080u;
 // Whether a word holds a zero byte.
@@ -446,7 +414,7 @@ Vue8 plafonner(Vue8 r) {
 // The bytes of the file (or of memory), and the text made of them: valid UTF-8 without
 // NUL, from the start of the record being read to the end of the last block.
 struct LecteurStations::Source {
-    std::FILE* fichier = nullptr;
+    std::unique_ptr<FichierLecture> fichier;
     std::string memoire;
     std::size_t lu_memoire = 0;
     std::size_t total = 0; // bytes read since the start
@@ -467,8 +435,7 @@ struct LecteurStations::Source {
 
     void fermer() {
         if (fichier) {
-            std::fclose(fichier);
-            fichier = nullptr;
+            fichier.reset();
             --compte_ouverts();
         }
         fini = true;
@@ -486,12 +453,12 @@ struct LecteurStations::Source {
             return 0;
         std::size_t k;
         if (fichier) {
-            errno = 0;
-            k = std::fread(p, 1, n, fichier);
-            if (k == 0 && std::ferror(fichier)) {
-                echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+            auto lu = fichier->lire(p, n);
+            if (!lu) {
+                echec = lu.echec();
                 return 0;
             }
+            k = *lu;
         } else {
             k = std::min(n, memoire.size() - lu_memoire);
             std::memcpy(p, memoire.data() + lu_memoire, k);
@@ -521,12 +488,10 @@ struct LecteurStations::Source {
         lu_memoire = 0;
         if (!fichier)
             return true;
-        errno = 0;
-        if (std::fseek(fichier, 0, SEEK_SET) != 0) {
-            echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+        if (auto r = fichier->rembobiner(); !r) {
+            echec = r.echec();
             return false;
         }
-        std::clearerr(fichier);
         return true;
     }
 
@@ -574,26 +539,16 @@ void LecteurStations::fermer() {
     apres_virgule_ = false;
 }
 
-Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
+Resultat<LecteurStations> LecteurStations::ouvrir(Plateforme& plateforme,
+                                                  const std::string& chemin) {
+    auto ouvert = plateforme.ouvrir_lecture(chemin);
+    if (!ouvert)
+        return ouvert.echec();
     auto source = std::make_unique<Source>();
-    errno = 0;
-#ifdef _WIN32
-    source->fichier = _wfopen(chemin_large(chemin).c_str(), L"rb");
-#else
-    source->fichier = std::fopen(chemin.c_str(), "rb");
-#endif
-    if (!source->fichier) {
-        const int err = errno != 0 ? errno : ENOENT;
-        // Windows refuses to open a folder as "access denied": say what it is.
-        std::error_code ec;
-        const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
-        if (err == EACCES && std::filesystem::is_directory(p, ec))
-            return echec_errno(Etape::ouverture, EISDIR);
-        return echec_errno(Etape::ouverture, err);
-    }
+    source->fichier = std::move(ouvert).valeur();
     ++compte_ouverts();
     // A plain file says its size: one too large is refused before it is read.
-    if (taille_fichier(source->fichier) > static_cast<long long>(taille_max))
+    if (const auto t = source->fichier->taille(); t && *t > taille_max)
         return echec_errno(Etape::lecture, EFBIG);
     LecteurStations lecteur(std::move(source));
     if (auto e = lecteur.preparer())

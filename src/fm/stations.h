@@ -4,7 +4,8 @@
 // UTF-32 or as valid UTF-8, where ";", " ", "(" are single bytes that no other character
 // contains, and where dropping the last character drops all of its bytes.
 
-#include "settings/resultat.h"
+#include "commun/resultat.h"
+#include "plateforme/plateforme.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -79,9 +80,9 @@ public:
     // Larger files are refused: no station list comes near it.
     static constexpr std::size_t taille_max = 64u << 20;
 
-    // `chemin` in UTF-8. Fails when the file cannot be opened, is not a plain file that
-    // can be read to its end, or is larger than taille_max.
-    static Resultat<LecteurStations> ouvrir(const std::string& chemin);
+    // Opened through the platform. Fails when the file cannot be opened, is not a plain
+    // file that can be read to its end, or is larger than taille_max.
+    static Resultat<LecteurStations> ouvrir(Plateforme& plateforme, const std::string& chemin);
     // The same reading over bytes in memory.
     static LecteurStations depuis_octets(std::string octets);
 

@@ -1,7 +1,7 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
-#include "app/controles.h"
 #include "outils/fenetre.h"
+#include "ui/controles.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -361,7 +361,7 @@ void TestFenetre::fin_sans_rien_ecrire() {
     }
     QVERIFY(!b.form->isVisible());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
 }
 

@@ -3,10 +3,10 @@
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
 
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

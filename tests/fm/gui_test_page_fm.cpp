@@ -1,10 +1,11 @@
-#include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
+#include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,6 +36,7 @@ const QByteArray liste_simple =
 // The page in a plain window, over a temporary folder that stands for the program folder.
 struct Banc : essai::Page {
     PageFm* page = nullptr;
+    std::unique_ptr<Plateforme> systeme = plateforme_systeme();
 
     explicit Banc(const QByteArray* liste = &liste_simple) {
         for (std::size_t i = 0; i < tampon.size(); ++i)
@@ -51,7 +53,9 @@ struct Banc : essai::Page {
         f.write(octets);
     }
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
-    void remplir() { page->remplir_villes(dossier_programme()); }
+    void remplir() {
+        page->remplir_villes(*systeme, QFile::encodeName(dossier_programme()).toStdString());
+    }
 
     QPoint position_station(int ligne) const {
         QListWidget* l = page->List1();
@@ -168,7 +172,8 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     Banc b;
     b.remplir();
     QVERIFY(b.messages.textes.isEmpty());
-    QCOMPARE(b.page->chemin_stations(), b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(QString::fromStdString(b.page->chemin_stations()),
+             b.dossier_programme() + "station_fm2.csv");
     QCOMPARE(b.villes(), QStringList({"Paris (75)", "Besançon (Doubs)", "Bordeaux (Gironde)"}));
     QCOMPARE(b.page->Combo2()->currentIndex(), 0);
     QCOMPARE(b.stations(),
@@ -482,7 +487,7 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<QString>("raison");
-    QTest::newRow("absente") << 0 << QStringLiteral("le fichier est introuvable");
+    QTest::newRow("absente") << 0 << QStringLiteral("fichier ou dossier introuvable");
     QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
     QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
     QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
@@ -517,7 +522,7 @@ void TestPageFm::liste_disparue_apres_le_depart() {
     b.choisir_ville(1);
     QCOMPARE(b.page->List1()->count(), 0);
     QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY(b.messages.textes[0].contains(QStringLiteral("le fichier est introuvable")));
+    QVERIFY(b.messages.textes[0].contains(QStringLiteral("fichier ou dossier introuvable")));
     QVERIFY(b.page->List1()->updatesEnabled());
     // Nothing to transfer from the emptied list.
     QTest::keyClick(b.page->List1(), Qt::Key_Return);

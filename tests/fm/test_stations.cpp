@@ -1,4 +1,5 @@
 #include "fm/stations.h"
+#include "plateforme/factice.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ using namespace ibead;
 using namespace std::string_literals;
 
 namespace {
+
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
+}
 
 Texte u(std::string_view s) {
     return depuis_utf8(s);
@@ -348,7 +355,7 @@ TEST_F(Fichier, LuEnEntierPuisFerme) {
     const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
     EXPECT_EQ(LecteurStations::ouverts(), 0);
     {
-        auto r = LecteurStations::ouvrir(chemin);
+        auto r = LecteurStations::ouvrir(systeme(), chemin);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(LecteurStations::ouverts(), 1);
         EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
@@ -360,13 +367,13 @@ TEST_F(Fichier, LuEnEntierPuisFerme) {
 }
 
 TEST_F(Fichier, Echecs) {
-    auto absent = LecteurStations::ouvrir((dossier_ / "absent.csv").string());
+    auto absent = LecteurStations::ouvrir(systeme(), (dossier_ / "absent.csv").string());
     ASSERT_FALSE(absent.ok());
     EXPECT_EQ(absent.echec().etape, Etape::ouverture);
     EXPECT_EQ(absent.echec().code, std::errc::no_such_file_or_directory);
 
     std::filesystem::create_directory(dossier_ / "dossier.csv");
-    auto dossier = LecteurStations::ouvrir((dossier_ / "dossier.csv").string());
+    auto dossier = LecteurStations::ouvrir(systeme(), (dossier_ / "dossier.csv").string());
     ASSERT_FALSE(dossier.ok());
     EXPECT_EQ(dossier.echec().code, std::errc::is_a_directory);
 
@@ -374,15 +381,48 @@ TEST_F(Fichier, Echecs) {
     const auto gros = dossier_ / "gros.csv";
     std::ofstream(gros).put('a');
     std::filesystem::resize_file(gros, LecteurStations::taille_max + 1);
-    auto trop = LecteurStations::ouvrir(gros.string());
+    auto trop = LecteurStations::ouvrir(systeme(), gros.string());
     ASSERT_FALSE(trop.ok());
     EXPECT_EQ(trop.echec().code, std::errc::file_too_large);
     EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
+// A read that fails part way (a player unplugged): the records end, the reason is kept,
+// and the file is closed. Whether the failure meets the encoding check or the records.
+TEST_F(Fichier, LectureQuiEchoueEnCours) {
+    const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
+    for (int lectures_bonnes : {0, 1, 2, 3}) {
+        PlateformeFactice f;
+        int n = 0;
+        f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
+            if (operation == "lecture" && n++ >= lectures_bonnes)
+                return echec_errno(Etape::lecture, EIO);
+            return std::nullopt;
+        };
+        {
+            auto r = LecteurStations::ouvrir(f, chemin);
+            if (!r.ok()) {
+                EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
+                EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
+            } else {
+                enregistrements(r.valeur());
+                ASSERT_TRUE(r.valeur().echec()) << lectures_bonnes;
+                EXPECT_EQ(r.valeur().echec()->code, std::errc::io_error);
+            }
+        }
+        EXPECT_EQ(LecteurStations::ouverts(), 0);
+    }
+    // No failure at all reads every record.
+    PlateformeFactice f;
+    auto r = LecteurStations::ouvrir(f, chemin);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
+    EXPECT_FALSE(r.valeur().echec());
+}
+
 TEST_F(Fichier, ListeLivree) {
     // The shipped list: at least 30 towns, all found again, every station valid.
-    auto r = LecteurStations::ouvrir(IBEAD_LISTE_LIVREE);
+    auto r = LecteurStations::ouvrir(systeme(), IBEAD_LISTE_LIVREE);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.valeur().codage(), Codage::utf8);
     std::vector<Texte> lus;

@@ -1,4 +1,4 @@
-#include "app/controles.h"
+#include "ui/controles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
