@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -316,11 +315,12 @@ long long taille_fichier(std::FILE* f) {
     return static_cast<long long>(st.st_size);
 }
 
-constexpr std::uint64_t uns = 0x0101010101010101u;
-constexpr std::uint64_t hauts = 0x8080808080808080u;
-// Whether a word holds a zero byte.
-constexpr std::uint64_t a_un_zero(std::uint64_t x) {
-    return (x - uns) & ~x & hauts;
+bool hors_ascii(unsigned char o) {
+    return o >= 0x80;
+}
+// Neither plain ASCII to copy as it is nor a character: NUL is dropped.
+bool a_decoder(unsigned char o) {
+    return o == 0 || o >= 0x80;
 }
 
 // How many bytes from the start of `s` are complete valid UTF-8; the rest is an
@@ -329,16 +329,7 @@ std::size_t valider(std::string_view s, bool& invalide) {
     const unsigned char* const base = octets_de(s);
     const unsigned char* p = base;
     const unsigned char* const fin = p + s.size();
-    while (p != fin) {
-        while (fin - p >= 8) {
-            std::uint64_t huit;
-            std::memcpy(&huit, p, 8);
-            if ((huit & hauts) != 0)
-                break;
-            p += 8;
-        }
-        if (p == fin)
-            break;
+    while ((p = std::find_if(p, fin, hors_ascii)) != fin) {
         const unsigned char* const debut = p;
         const long c = decoder_utf8(p, fin);
         if (c == incomplet)
@@ -360,16 +351,9 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
     while (p != fin) {
         // A run of valid characters other than NUL, copied at once.
         const unsigned char* const suite = p;
-        while (p != fin) {
-            if (fin - p >= 8) {
-                std::uint64_t huit;
-                std::memcpy(&huit, p, 8);
-                if ((huit & hauts) == 0 && a_un_zero(huit) == 0) {
-                    p += 8;
-                    continue;
-                }
-            }
-            if (*p == 0)
+        for (;;) {
+            p = std::find_if(p, fin, a_decoder);
+            if (p == fin || *p == 0)
                 break;
             const unsigned char* q = p;
             if (decoder_utf8(q, fin) < 0)
@@ -403,29 +387,10 @@ void ajouter_depuis_1252(std::string_view s, std::string& sortie) {
     }
 }
 
-// The first of `a`, `b`, `c` in `d` from `i` (before `n`), else `n`. Eight bytes at a
-// time: a byte equal to one of them is a zero byte of the word xored with it.
-std::size_t chercher(const char* d, std::size_t i, std::size_t n, char a, char b, char c) {
-    const auto motif = [](char x) { return uns * static_cast<unsigned char>(x); };
-    const std::uint64_t ma = motif(a), mb = motif(b), mc = motif(c);
-    while (n - i >= 8) {
-        std::uint64_t huit;
-        std::memcpy(&huit, d + i, 8);
-        if ((a_un_zero(huit ^ ma) | a_un_zero(huit ^ mb) | a_un_zero(huit ^ mc)) != 0)
-            break;
-        i += 8;
-    }
-    while (i < n && d[i] != a && d[i] != b && d[i] != c)
-        ++i;
-    return i;
-}
-
 // Characters of valid UTF-8: the bytes that are not continuation bytes.
 std::size_t caracteres(Vue8 r) {
-    std::size_t n = 0;
-    for (const char o : r)
-        n += (static_cast<unsigned char>(o) & 0xC0) != 0x80;
-    return n;
+    return static_cast<std::size_t>(std::count_if(
+        r.begin(), r.end(), [](char o) { return (static_cast<unsigned char>(o) & 0xC0) != 0x80; }));
 }
 
 // At most longueur_max characters of valid UTF-8.
@@ -456,7 +421,7 @@ struct LecteurStations::Source {
     std::string brut;      // a block of bytes, after an incomplete sequence kept
     std::size_t reste = 0; // the bytes of that sequence
     bool fini = false;     // no bytes left
-    std::string texte;     // text not yet read, and the record being read
+    std::string texte;     // text not yet read, and the record being read; no NUL
     std::size_t i = 0;     // reading position in it
     std::string a_part;    // a record set aside, so that the text can move on
 
@@ -694,22 +659,31 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
     std::size_t debut = s.i;
     std::size_t fin = 0;
     bool mis_a_part = false;
+    // The characters of the record's first `comptes` bytes, so that a long record is
+    // counted once, not again with each block.
+    std::size_t comptes = 0;
+    std::size_t nb_caracteres = 0;
     auto mettre_a_part = [&] {
         if (!mis_a_part)
             s.a_part.assign(plafonner(Vue8(s.texte).substr(debut, fin - debut)));
         mis_a_part = true;
     };
-    // Moves `s.i` to the first of `a`, CR, LF; -1 when the bytes end first.
-    auto aller_a = [&](char a, bool partie_gardee) {
+    // Moves `s.i` to the first of `arrets` (a separator, CR, LF); -1 when the bytes end
+    // first. The text holds no NUL, so the scan stops at its end at the latest.
+    auto aller_a = [&](const char* arrets, bool partie_gardee) {
         for (;;) {
-            s.i = chercher(s.texte.data(), s.i, s.texte.size(), a, '\r', '\n');
+            s.i += std::strcspn(s.texte.c_str() + s.i, arrets);
             if (s.i < s.texte.size())
                 return static_cast<int>(static_cast<unsigned char>(s.texte[s.i]));
             if (partie_gardee && !mis_a_part) {
                 fin = s.i;
-                if (fin - debut > longueur_max &&
-                    caracteres(Vue8(s.texte).substr(debut, fin - debut)) > longueur_max)
-                    mettre_a_part(); // the rest is skipped, not kept
+                if (fin - debut > longueur_max) {
+                    nb_caracteres +=
+                        caracteres(Vue8(s.texte).substr(debut + comptes, fin - debut - comptes));
+                    comptes = fin - debut;
+                    if (nb_caracteres > longueur_max)
+                        mettre_a_part(); // the rest is skipped, not kept
+                }
             }
             std::size_t garder = mis_a_part ? s.i : debut;
             const bool encore = s.remplir(garder);
@@ -721,11 +695,11 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
                 return -1;
         }
     };
-    c = aller_a(guillemet ? '"' : ',', true);
+    c = aller_a(guillemet ? "\"\r\n" : ",\r\n", true);
     fin = s.i;
     if (c == '"') { // dropped up to the next comma or line end
         ++s.i;
-        c = aller_a(',', false);
+        c = aller_a(",\r\n", false);
     }
     if (c == ',') {
         ++s.i;
