@@ -10,33 +10,22 @@
 namespace ibead {
 
 // ---- Fields ----
-// The same rules over UTF-32 and over valid UTF-8: the separators are ASCII, so a byte
-// search finds them as a character search would.
+// The separators are ASCII: in valid UTF-8 a byte search finds them as a character
+// search would.
 
 namespace {
 
-template <class V> V avant(V texte, typename V::value_type separateur) {
+Vue8 avant(Vue8 texte, char separateur) {
     const auto p = texte.find(separateur);
-    return p == V::npos ? texte : texte.substr(0, p);
+    return p == Vue8::npos ? texte : texte.substr(0, p);
 }
 
-template <class V> V apres(V texte, typename V::value_type separateur) {
+Vue8 apres(Vue8 texte, char separateur) {
     const auto p = texte.find(separateur);
-    return p == V::npos ? V{} : texte.substr(p + 1);
+    return p == Vue8::npos ? Vue8{} : texte.substr(p + 1);
 }
 
-template <class V> V blancs_retires(V texte) {
-    const auto debut = texte.find_first_not_of(typename V::value_type(' '));
-    if (debut == V::npos)
-        return {};
-    const auto fin = texte.find_last_not_of(typename V::value_type(' '));
-    return texte.substr(debut, fin - debut + 1);
-}
-
-// Without its last character; the text is not empty.
-Vue sans_dernier(Vue texte) {
-    return texte.substr(0, texte.size() - 1);
-}
+// Without its last character, all of its bytes; the text is not empty.
 Vue8 sans_dernier(Vue8 texte) {
     std::size_t n = texte.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(texte[n]) & 0xC0) == 0x80)
@@ -44,110 +33,71 @@ Vue8 sans_dernier(Vue8 texte) {
     return texte.substr(0, n);
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::optional<T> element_de(V enregistrement) {
-    using C = typename V::value_type;
-    const V premier = blancs_retires(avant(enregistrement, C(';')));
+} // namespace
+
+Vue8 extrait1(Vue8 texte) {
+    return avant(texte, ';');
+}
+Vue8 extrait2(Vue8 texte) {
+    return avant(texte, ' ');
+}
+Vue8 restex(Vue8 texte) {
+    return apres(texte, ';');
+}
+Vue8 sans_blancs(Vue8 texte) {
+    const auto debut = texte.find_first_not_of(' ');
+    if (debut == Vue8::npos)
+        return {};
+    const auto fin = texte.find_last_not_of(' ');
+    return texte.substr(debut, fin - debut + 1);
+}
+
+std::optional<std::string> element_ville(Vue8 enregistrement) {
+    const Vue8 premier = sans_blancs(extrait1(enregistrement));
     if (premier.empty())
         return std::nullopt;
-    const V cle = sans_dernier(premier);
-    const V second = blancs_retires(avant(apres(enregistrement, C(';')), C(';')));
-    T element;
+    const Vue8 cle = sans_dernier(premier);
+    const Vue8 second = sans_blancs(extrait1(restex(enregistrement)));
+    std::string element;
     element.reserve(cle.size() + second.size() + 3);
     element += cle;
-    element += C(' ');
-    element += C('(');
+    element += " (";
     element += second;
-    element += C(')');
+    element += ')';
     return element;
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::optional<T> cle_de(V element) {
-    const auto p = element.rfind(typename V::value_type('('));
-    if (p == V::npos || p < 1)
+std::optional<std::string> cle_element(Vue8 element) {
+    const auto p = element.rfind('(');
+    if (p == Vue8::npos || p < 1)
         return std::nullopt;
-    return T(sans_dernier(element.substr(0, p)));
+    return std::string(sans_dernier(element.substr(0, p)));
 }
 
-template <class V> bool correspond_a(V enregistrement, V cle) {
-    const V premier = avant(enregistrement, typename V::value_type(';'));
+bool correspond(Vue8 enregistrement, Vue8 cle) {
+    const Vue8 premier = extrait1(enregistrement);
     // Cheap refusal first: the key must begin the record.
     if (premier.size() <= cle.size() || premier.compare(0, cle.size(), cle) != 0)
         return false;
     return sans_dernier(premier).size() == cle.size();
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::vector<T> lignes_de(V enregistrement) {
-    using C = typename V::value_type;
-    std::vector<T> lignes;
-    V reste = apres(apres(enregistrement, C(';')), C(';'));
+std::vector<std::string> lignes_stations(Vue8 enregistrement) {
+    std::vector<std::string> lignes;
+    Vue8 reste = restex(restex(enregistrement));
     do {
-        const V frequence = avant(reste, C(';'));
-        reste = apres(reste, C(';'));
-        const V nom = avant(reste, C(';'));
-        reste = apres(reste, C(';'));
-        T ligne;
+        const Vue8 frequence = extrait1(reste);
+        reste = restex(reste);
+        const Vue8 nom = extrait1(reste);
+        reste = restex(reste);
+        std::string ligne;
         ligne.reserve(frequence.size() + nom.size() + 1);
         ligne += frequence;
-        ligne += C(' ');
+        ligne += ' ';
         ligne += nom;
         lignes.push_back(std::move(ligne));
     } while (!reste.empty());
     return lignes;
-}
-
-} // namespace
-
-Vue extrait1(Vue texte) {
-    return avant(texte, U';');
-}
-Vue8 extrait1(Vue8 texte) {
-    return avant(texte, ';');
-}
-Vue extrait2(Vue texte) {
-    return avant(texte, U' ');
-}
-Vue8 extrait2(Vue8 texte) {
-    return avant(texte, ' ');
-}
-Vue restex(Vue texte) {
-    return apres(texte, U';');
-}
-Vue8 restex(Vue8 texte) {
-    return apres(texte, ';');
-}
-Vue sans_blancs(Vue texte) {
-    return blancs_retires(texte);
-}
-Vue8 sans_blancs(Vue8 texte) {
-    return blancs_retires(texte);
-}
-
-std::optional<Texte> element_ville(Vue enregistrement) {
-    return element_de(enregistrement);
-}
-std::optional<std::string> element_ville(Vue8 enregistrement) {
-    return element_de(enregistrement);
-}
-std::optional<Texte> cle_element(Vue element) {
-    return cle_de(element);
-}
-std::optional<std::string> cle_element(Vue8 element) {
-    return cle_de(element);
-}
-bool correspond(Vue enregistrement, Vue cle) {
-    return correspond_a(enregistrement, cle);
-}
-bool correspond(Vue8 enregistrement, Vue8 cle) {
-    return correspond_a(enregistrement, cle);
-}
-std::vector<Texte> lignes_stations(Vue enregistrement) {
-    return lignes_de(enregistrement);
-}
-std::vector<std::string> lignes_stations(Vue8 enregistrement) {
-    return lignes_de(enregistrement);
 }
 
 // ---- Characters ----
@@ -245,26 +195,6 @@ char32_t depuis_1252(unsigned char octet) {
     return octet;
 }
 
-std::string en_utf8(Vue texte) {
-    std::string s;
-    s.reserve(texte.size());
-    for (char32_t c : texte)
-        ajouter_utf8(s, c);
-    return s;
-}
-
-Texte depuis_utf8(std::string_view octets) {
-    Texte t;
-    t.reserve(octets.size());
-    const unsigned char* p = octets_de(octets);
-    const unsigned char* const fin = p + octets.size();
-    while (p != fin) {
-        const long c = decoder_utf8(p, fin);
-        t += c < 0 ? remplacement : static_cast<char32_t>(c);
-    }
-    return t;
-}
-
 // ---- Reading the file ----
 // Two passes over the bytes, a block at a time, so that a list of any size costs little
 // memory: the first decides the encoding, the second turns each block into valid UTF-8
@@ -272,11 +202,6 @@ Texte depuis_utf8(std::string_view octets) {
 
 namespace {
 
-#ifdef IBEAD_BLOC_STATIONS
-constexpr std::size_t taille_bloc = IBEAD_BLOC_STATIONS; // tiny blocks, for the tests
-#else
-constexpr std::size_t taille_bloc = std::size_t{64} << 10;
-#endif
 // The longest incomplete UTF-8 sequence carried from a block to the next one.
 constexpr std::size_t suite_max = 3;
 
@@ -288,7 +213,11 @@ int& compte_ouverts() {
 #ifdef _WIN32
 std::wstring chemin_large(const std::string& chemin) {
     std::wstring w;
-    for (char32_t c : depuis_utf8(chemin)) {
+    const unsigned char* p = octets_de(chemin);
+    const unsigned char* const fin = p + chemin.size();
+    while (p != fin) {
+        const long l = decoder_utf8(p, fin);
+        char32_t c = l < 0 ? remplacement : static_cast<char32_t>(l);
         if (c >= 0x10000) {
             c -= 0x10000;
             w += static_cast<wchar_t>(0xD800 + (c >> 10));
@@ -416,6 +345,7 @@ struct LecteurStations::Source {
     std::size_t lu_memoire = 0;
     std::size_t total = 0; // bytes read since the start
     std::optional<Echec> echec;
+    std::size_t taille_bloc = LecteurStations::bloc_defaut;
 
     Codage codage = Codage::utf8;
     std::string brut;      // a block of bytes, after an incomplete sequence kept
@@ -539,8 +469,10 @@ void LecteurStations::fermer() {
     apres_virgule_ = false;
 }
 
-Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
+Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin,
+                                                  std::size_t taille_bloc) {
     auto source = std::make_unique<Source>();
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
     errno = 0;
 #ifdef _WIN32
     source->fichier = _wfopen(chemin_large(chemin).c_str(), L"rb");
@@ -566,8 +498,9 @@ Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
     return lecteur;
 }
 
-LecteurStations LecteurStations::depuis_octets(std::string octets) {
+LecteurStations LecteurStations::depuis_octets(std::string octets, std::size_t taille_bloc) {
     auto source = std::make_unique<Source>();
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
     source->memoire = std::move(octets);
     LecteurStations lecteur(std::move(source));
     auto e = lecteur.preparer();
@@ -579,14 +512,14 @@ std::optional<Echec> LecteurStations::preparer() {
     // The whole file decides the encoding: valid UTF-8 after an optional mark, else
     // Windows-1252. The first invalid byte is enough to decide.
     Source& s = *source_;
-    s.brut.resize(taille_bloc + suite_max);
+    s.brut.resize(s.taille_bloc + suite_max);
     std::size_t reste = s.lire_n(s.brut.data(), 3);
     const bool marque = reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0;
     if (marque)
         reste = 0;
     bool valide = true;
     for (;;) {
-        const std::size_t k = s.lire(s.brut.data() + reste, taille_bloc);
+        const std::size_t k = s.lire(s.brut.data() + reste, s.taille_bloc);
         bool invalide = false;
         const std::size_t pris = valider(std::string_view(s.brut.data(), reste + k), invalide);
         if (invalide || (k == 0 && pris < reste)) { // the end cuts a sequence
@@ -719,13 +652,6 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
     if (mis_a_part)
         return Vue8(s.a_part);
     return plafonner(Vue8(s.texte).substr(debut, fin - debut));
-}
-
-std::optional<Texte> LecteurStations::suivant() {
-    const auto r = suivant_utf8();
-    if (!r)
-        return std::nullopt;
-    return depuis_utf8(*r);
 }
 
 } // namespace ibead
