@@ -345,8 +345,8 @@ void PageFm::choisir_case(int k) {
 void PageFm::transferer(const QListWidgetItem* station) {
     if (!station)
         return;
-    const Texte ligne = station->text().toStdU32String();
-    Text1(case_fm_)->setText(QString::fromStdU32String(Texte(extrait2(ligne))));
+    const QByteArray ligne = station->text().toUtf8();
+    Text1(case_fm_)->setText(qtexte(extrait2(Vue8(ligne.constData(), ligne.size()))));
     const int ancienne = case_fm_;
     case_fm_ = (case_fm_ + 1) % champs::nb_presets;
     colorer(case_fm_, couleur_suivante());

@@ -3,6 +3,7 @@
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
 #include "plateforme/plateforme.h"
+#include "reference_utf32.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 #include "ui/messages.h"
@@ -93,6 +94,7 @@ private slots:
     void remplissage_et_recherche_par_clics();
     void saisie_dans_combo2_sans_effet();
     void transfert_et_couleurs_autour_de_la_case_14();
+    void transfert_des_caracteres_hors_ascii();
     void choix_de_case_clavier_et_souris();
     void liste_sans_ligne_choisie();
     void edition_d_une_case();
@@ -257,6 +259,62 @@ void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
     for (std::size_t i = 0; i < attendu.size(); ++i)
         attendu[i] = static_cast<std::uint8_t>(i * 7 + 3);
     QVERIFY(b.tampon == attendu);
+}
+
+void TestPageFm::transfert_des_caracteres_hors_ascii() {
+    // The frequency handed to a box is the station line up to its first blank, counted in
+    // characters: the same as the reference reads over UTF-32, whatever the characters.
+    const std::string frequences[] = {
+        "102.8é",     // an accent glued to it
+        "€95.2",      // three bytes
+        "𝄞",          // four bytes, two UTF-16 units in a QString
+        "9\u00A05.2", // a no-break space is not a blank
+        "9\u30005.2", // nor is an ideographic space
+        "95.2 été",   // a blank inside the field
+        " 95.2",      // a blank first: nothing
+    };
+    std::string ville_a = "A*;x";
+    for (const std::string& f : frequences)
+        ville_a += ";" + f + ";Café Radio";
+    // A record past the length limit, cut in characters inside the last station's name.
+    std::string longue, nom_long;
+    for (int i = 0; i < 30000; ++i)
+        longue += "é";
+    for (int i = 0; i < 40000; ++i)
+        nom_long += "𝄞";
+    const std::string ville_b = "B*;y;" + longue + ";" + nom_long;
+    const std::string fichier = ville_a + "\n" + ville_b + "\n";
+    Banc b(nullptr);
+    b.ecrire_liste(QByteArray::fromStdString(fichier));
+    b.remplir();
+    const auto enregistrements = reference::enregistrements(fichier);
+    QCOMPARE(enregistrements.size(), std::size_t{2});
+
+    for (int ville = 0; ville < 2; ++ville) {
+        if (ville == 1)
+            b.choisir_ville(1);
+        const auto lignes = reference::lignes_stations(enregistrements[ville]);
+        QCOMPARE(b.stations().size(), static_cast<qsizetype>(lignes.size()));
+        QListWidget* l = b.page->List1();
+        for (int k = 0; k < l->count(); ++k) {
+            QCOMPARE(l->item(k)->text(), QString::fromStdU32String(lignes[k]));
+            const int boite = b.page->case_fm();
+            b.page->Text1(boite)->setText(QStringLiteral("0"));
+            // Near the start of the line: a long line's centre lies out of sight.
+            const QRect r = l->visualItemRect(l->item(k));
+            QTest::mouseDClick(
+                b.fenetre->windowHandle(), Qt::LeftButton, {},
+                b.dans_fenetre(l->viewport(), QPoint(r.left() + 10, r.center().y())));
+            QCOMPARE(b.page->Text1(boite)->text(),
+                     QString::fromStdU32String(reference::Texte(reference::extrait2(lignes[k]))));
+        }
+    }
+    QCOMPARE(b.page->Text1(0)->text(), QStringLiteral("102.8é"));
+    QCOMPARE(b.page->Text1(2)->text(), QStringLiteral("\U0001D11E"));
+    QCOMPARE(b.page->Text1(3)->text(), QStringLiteral("9\u00A05.2"));
+    QCOMPARE(b.page->Text1(5)->text(), QStringLiteral("95.2"));
+    QCOMPARE(b.page->Text1(6)->text(), QString());
+    QCOMPARE(b.page->Text1(7)->text(), QString(30000, QChar(0xE9)));
 }
 
 void TestPageFm::choix_de_case_clavier_et_souris() {
