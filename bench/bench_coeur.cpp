@@ -7,10 +7,10 @@
 
 #include "plateforme/balayage.h"
 #include "plateforme/factice.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,12 @@
 namespace {
 
 using namespace ibead;
+
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
+}
 
 // ---- Encodings, one field each. The index walks the legal values so that nothing folds.
 
@@ -245,7 +251,7 @@ struct FichierStations {
 void BM_stations_ouvrir(benchmark::State& state) {
     FichierStations f;
     for (auto _ : state) {
-        auto l = LecteurStations::ouvrir(f.chemin);
+        auto l = LecteurStations::ouvrir(systeme(), f.chemin);
         benchmark::DoNotOptimize(l);
     }
 }
@@ -254,7 +260,7 @@ BENCHMARK(BM_stations_ouvrir)->Unit(benchmark::kMillisecond);
 void BM_stations_lire_tout(benchmark::State& state) {
     FichierStations f;
     for (auto _ : state) {
-        auto l = LecteurStations::ouvrir(f.chemin);
+        auto l = LecteurStations::ouvrir(systeme(), f.chemin);
         if (!l.ok()) {
             state.SkipWithError("cannot open the station list");
             break;
@@ -274,7 +280,7 @@ BENCHMARK(BM_stations_lire_tout)->Unit(benchmark::kMillisecond);
 void BM_stations_elements(benchmark::State& state) {
     FichierStations f;
     std::vector<std::string> enregistrements; // UTF-8, as the window reads them
-    auto l = LecteurStations::ouvrir(f.chemin);
+    auto l = LecteurStations::ouvrir(systeme(), f.chemin);
     while (l.ok()) {
         auto e = l.valeur().suivant_utf8();
         if (!e) {

@@ -9,7 +9,7 @@
 
 #include "commun.h"
 
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,10 +7,10 @@
 #include "outils/fenetre.h"
 
 #include "app/form1.h"
-#include "app/messages.h"
 #include "fm/page_fm.h"
 #include "plateforme/factice.h"
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
+#include "ui/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -189,7 +189,7 @@ BENCHMARK(BM_balayage_form1_systeme)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_remplir_villes(benchmark::State& state) {
     Installation inst(grande_liste().texte);
-    const QString programme = inst.programme();
+    const std::string programme = inst.plateforme.programme;
     Ecarts ecarts;
     double pire = 0;
     for (auto _ : state) {
@@ -197,7 +197,7 @@ void BM_remplir_villes(benchmark::State& state) {
         inst.textes().clear();
         ecarts.start();
         const auto debut = Horloge::now();
-        inst.page_fm()->remplir_villes(programme);
+        inst.page_fm()->remplir_villes(inst.plateforme, programme);
         const auto fin = Horloge::now();
         ecarts.stop();
         state.SetIterationTime(secondes(debut, fin));

@@ -8,9 +8,9 @@
 #include "premier_affichage.h"
 
 #include "app/form1.h"
-#include "app/icone.h"
-#include "app/messages.h"
 #include "plateforme/factice.h"
+#include "ui/icone.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 

@@ -36,7 +36,6 @@ endfunction()
 # register one CTest entry per test function.
 function(ibead_qttest name source)
   add_executable(${name} ${source})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARGN})
   ibead_warnings(${name})
   # A new test function is registered by the next build, not only by a new configure.

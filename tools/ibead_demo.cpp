@@ -11,10 +11,10 @@
 #include "egaliseur/courbes_defaut.h"
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 #include "settings/tampon.h"
 
 #include <array>

@@ -2,9 +2,10 @@
 // The program's single window: page buttons, action buttons, status line, hint line, the
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.
 
+#include "commun/resultat.h"
 #include "plateforme/plateforme.h"
-#include "settings/resultat.h"
 #include "settings/tampon.h"
+#include "ui/label_racine.h"
 
 #include <QLabel>
 #include <QString>
@@ -28,20 +29,6 @@ inline const QString adresse_mise_a_jour = QStringLiteral("https://example.org/i
 
 inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)");
 
-// A one-line label, single border, centred, plain text, drawn elided in the middle when the
-// text does not fit; text() stays the whole text.
-class LabelRacine : public QLabel {
-    Q_OBJECT
-public:
-    explicit LabelRacine(QWidget* parent = nullptr);
-    void definir(const QString& texte);
-    // What is drawn: the whole text, or its middle elided.
-    QString texte_affiche() const;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
-
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -56,8 +43,8 @@ public:
 
     // What tests and tools may read; the controls are found by their object names.
     const Tampon& image() const { return tampon; }
-    const QString& chemin_du_joueur() const { return chemin_ibead; }
-    const QString& chemin_a_charger() const { return chemin_actif; }
+    const std::string& chemin_du_joueur() const { return chemin_ibead; }
+    const std::string& chemin_a_charger() const { return chemin_actif; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -66,8 +53,9 @@ protected:
 
 private:
     Tampon tampon{};
-    QString chemin_ibead;
-    QString chemin_actif;
+    // The system's own paths, as the scan found them.
+    std::string chemin_ibead;
+    std::string chemin_actif;
 
     // The window's own controls.
     QPushButton* Command5 = nullptr;    // "Général"
@@ -95,6 +83,7 @@ private:
 
     void statut(const QString& texte);
     void indication(const QString& texte);
+    void placer_indication();
     // Shows one page: nullptr is the home page.
     void montrer_page(QWidget* page);
     void centrer();
@@ -111,9 +100,5 @@ private:
     Plateforme& plateforme_;
     std::string dossier_programme_;
 };
-
-// The reason of a failure in the user's words: French for the common cases, the system's
-// text otherwise.
-QString raison_echec(const std::error_code& code);
 
 } // namespace ibead

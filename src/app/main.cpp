@@ -1,8 +1,8 @@
 // Finds the i-bead, loads its settings and shows the window; ends when it closes.
 
 #include "app/form1.h"
-#include "app/icone.h"
 #include "plateforme/delai.h"
+#include "ui/icone.h"
 
 #include <QApplication>
 

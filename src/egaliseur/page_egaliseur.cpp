@@ -1,9 +1,9 @@
 #include "egaliseur/page_egaliseur.h"
 
-#include "app/messages.h"
 #include "egaliseur/courbes_defaut.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -243,13 +243,26 @@ void PageEgaliseur::def_egal_Click() {
     if (p < 0)
         return;
     for (int b = 0; b < champs::nb_bandes; ++b)
-        VScroll1(b)->setValue(
-            egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)]);
+        mettre_bande(b, egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)]);
 }
 
 void PageEgaliseur::raz_egali_Click() {
     for (int b = 0; b < champs::nb_bandes; ++b)
-        VScroll1(b)->setValue(0);
+        mettre_bande(b, 0);
+}
+
+void PageEgaliseur::mettre_bande(int b, int v) {
+    BarreVerticale* barre = VScroll1(b);
+    if (barre->value() != v) {
+        barre->setValue(v); // its rule writes the band
+        return;
+    }
+    // A slider that does not move runs no rule, but a band it could not show kept its
+    // bytes: the image must hold what the slider shows, or the next load fails.
+    const int p = courbe();
+    if (p < 0 || lire_bande(tampon_, champs::bande(p, b)) == v)
+        return;
+    VScroll1_Change(b, v);
 }
 
 bool PageEgaliseur::eventFilter(QObject* objet, QEvent* evenement) {

@@ -1,8 +1,8 @@
 #pragma once
 // The equalizer page: the active equalizer and the five bands of the eleven curves.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 
@@ -59,6 +59,8 @@ private:
     void VScroll1_Change(int b, int v);
     void def_egal_Click();
     void raz_egali_Click();
+    // Sets slider b for the two reset buttons.
+    void mettre_bande(int b, int v);
 
     Tampon& tampon_;
     Statut statut_;

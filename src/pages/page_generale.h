@@ -1,8 +1,8 @@
 #pragma once
 // The general page: its two frames lie directly on the window (no page frame).
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QObject>
 

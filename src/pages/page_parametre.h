@@ -1,8 +1,8 @@
 #pragma once
 // The parameters page: six option groups, one byte each.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The 3D sound page: headphone type, focus, true bass and 3D levels.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 

@@ -129,4 +129,21 @@ int PlateformeDelai::en_attente() const {
     return static_cast<int>(attente_->cles.size());
 }
 
+Resultat<std::size_t> PlateformeDelai::lire_fichier(const std::string& chemin, Tampon& t) {
+    return interne_->lire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeDelai::ecrire_fichier(const std::string& chemin, const Tampon& t) {
+    return interne_->ecrire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeDelai::supprimer(const std::string& chemin) {
+    return interne_->supprimer(chemin);
+}
+
+Resultat<std::unique_ptr<FichierLecture>>
+PlateformeDelai::ouvrir_lecture(const std::string& chemin) {
+    return interne_->ouvrir_lecture(chemin);
+}
+
 } // namespace ibead

@@ -1,8 +1,11 @@
 #pragma once
 // The outside world as the program sees it: drives, folders, file names, sizes,
-// attributes. Paths are UTF-8 text.
+// attributes, and the files themselves. Paths are the system's own: bytes on Linux, UTF-8
+// of the UTF-16 names on Windows.
 
-#include "settings/resultat.h"
+#include "commun/resultat.h"
+#include "plateforme/fichier.h"
+#include "settings/tampon.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +46,14 @@ public:
     // Sets exactly these attributes (what the filesystem can hold of them).
     virtual Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) = 0;
     virtual Resultat<Attributs> lire_attributs(const std::string& chemin) = 0;
+
+    // The settings file into the image, the image into the file in place, as
+    // lire_fichier and ecrire_fichier do.
+    virtual Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) = 0;
+    virtual Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) = 0;
+    virtual Resultat<void> supprimer(const std::string& chemin) = 0;
+    // A file read in blocks, such as the station list.
+    virtual Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) = 0;
 
     // The folder of the executable, ending with the separator.
     virtual std::string dossier_programme() = 0;

@@ -141,8 +141,8 @@ void TestDemarrage::lecteurs() {
     const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
                                                                  : QStringLiteral("settings.dat");
     const QString chemin = racines[joueur] + nom;
-    QCOMPARE(b.form->chemin_du_joueur(), chemin);
-    QCOMPARE(b.form->chemin_a_charger(), chemin);
+    QCOMPARE(b.chemin_du_joueur(), chemin);
+    QCOMPARE(b.chemin_a_charger(), chemin);
     QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racines[joueur]);
     for (QString& m : messages) {
         if (m.contains(QLatin1String("%1"))) {
@@ -182,7 +182,7 @@ void TestDemarrage::sauvegarde_beside_programme() {
     QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     if (lire_sauvegarde) {
         b.cliquer(b.bouton("Command2"));
-        QCOMPARE(b.form->chemin_a_charger(), b.programme() + fichiers.front());
+        QCOMPARE(b.chemin_a_charger(), b.programme() + fichiers.front());
         QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));
     }
 }

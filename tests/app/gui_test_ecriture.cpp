@@ -14,6 +14,7 @@ class TestEcriture : public QObject {
 private slots:
     void ecrire_remet_le_fichier_octet_pour_octet();
     void ecrire_une_modification();
+    void remise_a_normal_apres_bande_non_affichable();
     void sauvegarde_puis_lecture_data();
     void sauvegarde_puis_lecture();
     void lire_sauvegarde_disparue();
@@ -58,11 +59,11 @@ void TestEcriture::ecrire_remet_le_fichier_octet_pour_octet() {
     QVERIFY(b.demarrer_et_montrer());
     // A longer file keeps its tail: the write is in place.
     const QByteArray avant = octets(image(valeurs_a)) + QByteArrayLiteral("queue");
-    QVERIFY(ecrire(b.form->chemin_du_joueur(), avant));
+    QVERIFY(ecrire(b.chemin_du_joueur(), avant));
     b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_du_joueur()), avant);
-    QCOMPARE(b.plateforme.attributs[b.form->chemin_du_joueur().toStdString()], proteges);
+    QCOMPARE(lire(b.chemin_du_joueur()), avant);
+    QCOMPARE(b.plateforme.attributs[b.chemin_du_joueur().toStdString()], proteges);
     QCOMPARE(b.statut(), ecrit);
     // Switching pages keeps the status line.
     b.cliquer(b.bouton("Command6"));
@@ -76,13 +77,38 @@ void TestEcriture::ecrire_une_modification() {
     b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option7_5"));
     QCOMPARE(b.statut(), non_enregistre);
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
     b.cliquer(b.bouton("enreg_ibead"));
     Tampon attendu = image(valeurs_a);
     attendu[champs::retroeclairage] = 5;
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
     QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), ecrit);
+}
+
+// A curve chosen with a band that cannot be shown, then "Mise à normal" with that band's
+// slider already at 0: what is written must load again.
+void TestEcriture::remise_a_normal_apres_bande_non_affichable() {
+    Fenetre b;
+    Tampon t = image(valeurs_a);
+    t[champs::bande(6, 1)] = 100;
+    const QString racine = b.joueur(t);
+    QVERIFY(b.demarrer());
+    b.montrer();
+    b.cliquer(QStringLiteral("show_egal"));
+    b.cliquer(QStringLiteral("raz_egali")); // curve 0 to zeros: every slider at 0
+    choisir_dans_liste(b.form.get(), b.controle<QComboBox>(QStringLiteral("Combo1")), 6);
+    QCOMPARE(b.textes().size(), 1); // band 250 of "techno" cannot be shown
+    b.cliquer(QStringLiteral("raz_egali"));
+    b.cliquer(QStringLiteral("enreg_ibead"));
+    QCOMPARE(b.statut(), ecrit);
+    const QByteArray ecrit_sur_le_joueur = lire(racine + QStringLiteral("settings.dat"));
+    QCOMPARE(int(ecrit_sur_le_joueur[int(champs::bande(6, 1))]), 0);
+
+    b.cliquer(QStringLiteral("Command1"));
+    QCOMPARE(b.textes().size(), 1);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.controle(QStringLiteral("enreg_ibead"))->isEnabled());
 }
 
 void TestEcriture::sauvegarde_puis_lecture_data() {
@@ -114,7 +140,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), sauve);
     QVERIFY(b.bouton("Command2")->isEnabled());
-    QCOMPARE(b.form->chemin_a_charger(), b.form->chemin_du_joueur());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     QByteArray attendu = octets(edite);
     if (existante.size() > 600) {
         attendu += existante.mid(600);
@@ -123,7 +149,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QVERIFY(!QFile::exists(b.programme() + (nom == QLatin1String("settings.dat")
                                                 ? QStringLiteral("SETTINGS.DAT")
                                                 : QStringLiteral("settings.dat"))));
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
     b.cliquer(b.bouton("Command1"));
@@ -131,17 +157,17 @@ void TestEcriture::sauvegarde_puis_lecture() {
 
     // Loading the backup; "lire i-bead" then reads the backup again.
     b.cliquer(b.bouton("Command2"));
-    QCOMPARE(b.form->chemin_a_charger(), sauvegarde);
+    QCOMPARE(b.chemin_a_charger(), sauvegarde);
     QCOMPARE(octets(b.tampon()), octets(edite));
     QCOMPARE(b.statut(), charge);
-    QVERIFY(ecrire(b.form->chemin_du_joueur(), octets(image(valeurs_b))));
+    QVERIFY(ecrire(b.chemin_du_joueur(), octets(image(valeurs_b))));
     b.cliquer(b.bouton("Command1"));
     QCOMPARE(octets(b.tampon()), octets(edite));
 
     // Writing puts the backup's image on the player and points the next load at it.
     b.cliquer(b.bouton("enreg_ibead"));
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(edite));
-    QCOMPARE(b.form->chemin_a_charger(), b.form->chemin_du_joueur());
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(edite));
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     QVERIFY(b.textes().isEmpty());
 }
 
@@ -153,7 +179,7 @@ void TestEcriture::lire_sauvegarde_disparue() {
     b.cliquer(b.bouton("Command2"));
     QCOMPARE(b.textes(), QStringList{inconnu});
     QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
-    QCOMPARE(b.form->chemin_a_charger(), b.programme() + QStringLiteral("settings.dat"));
+    QCOMPARE(b.chemin_a_charger(), b.programme() + QStringLiteral("settings.dat"));
     // "lire i-bead" tries the backup again.
     b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.textes(), (QStringList{inconnu, inconnu}));
@@ -185,7 +211,7 @@ void TestEcriture::ecriture_en_echec() {
     QFETCH(bool, ecrit);
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    const std::string chemin = b.form->chemin_du_joueur().toStdString();
+    const std::string chemin = b.chemin_du_joueur().toStdString();
     b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option6_4"));
     const QByteArray image_avant = octets(b.tampon());
@@ -210,28 +236,28 @@ void TestEcriture::ecriture_en_echec() {
             return std::nullopt;
         };
     } else if (panne == QLatin1String("absent")) {
-        QVERIFY(QFile::remove(b.form->chemin_du_joueur()));
+        QVERIFY(QFile::remove(b.chemin_du_joueur()));
     } else if (panne == QLatin1String("plein")) {
         // Every write to this device ends with "no space left".
-        QVERIFY(QFile::remove(b.form->chemin_du_joueur()));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.form->chemin_du_joueur()));
+        QVERIFY(QFile::remove(b.chemin_du_joueur()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.chemin_du_joueur()));
     }
 
     b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.textes().size(), 1);
     const QString message = b.textes().front();
-    QVERIFY2(message.contains(b.form->chemin_du_joueur()), qPrintable(message));
+    QVERIFY2(message.contains(b.chemin_du_joueur()), qPrintable(message));
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     // No success posted, the image as it was.
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(octets(b.tampon()), image_avant);
-    QCOMPARE(b.form->chemin_a_charger(), b.form->chemin_du_joueur());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     if (panne == QLatin1String("absent")) {
-        QVERIFY(!QFile::exists(b.form->chemin_du_joueur())); // never created
+        QVERIFY(!QFile::exists(b.chemin_du_joueur())); // never created
         return;
     }
     if (panne != QLatin1String("plein")) {
-        QCOMPARE(lire(b.form->chemin_du_joueur()) == image_avant, ecrit);
+        QCOMPARE(lire(b.chemin_du_joueur()) == image_avant, ecrit);
     }
     // Still there: locked again.
     QCOMPARE(b.plateforme.attributs[chemin], proteges);

@@ -3,10 +3,10 @@
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
 
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -86,6 +86,8 @@ private slots:
     void valeurs_par_defaut_data();
     void valeurs_par_defaut();
     void mise_a_normal();
+    void remise_apres_bande_non_affichable_data();
+    void remise_apres_bande_non_affichable();
     void clic_sur_une_valeur();
 };
 
@@ -524,6 +526,64 @@ void TestEgaliseur::mise_a_normal() {
     Tampon attendu{};
     poser_courbe(attendu, 8, {1, 2, 3, 4, 5});
     QVERIFY(t == attendu);
+}
+
+void TestEgaliseur::remise_apres_bande_non_affichable_data() {
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("attendu"); // where the button puts slider b
+    QTest::newRow("Mise à normal") << "raz_egali" << 6 << 1 << 0;
+    QTest::newRow("Valeurs par défaut") << "def_egal" << 3 << 0 << 18;
+}
+
+// Slider b already stands where the button puts it while band b of curve p holds a value
+// it cannot show: the button still writes that band, so the image holds what is shown.
+// A band that reads the slider's value keeps its bytes, even with stray upper bytes.
+void TestEgaliseur::remise_apres_bande_non_affichable() {
+    QFETCH(QString, bouton);
+    QFETCH(int, p);
+    QFETCH(int, b);
+    QFETCH(int, attendu);
+    Egaliseur e;
+    Tampon& t = e.banc.tampon;
+    e.page->remplir_egal_defaut();
+    std::array<int, 5> defaut{};
+    for (int i = 0; i < 5; ++i)
+        defaut[static_cast<std::size_t>(i)] =
+            bouton == "raz_egali"
+                ? 0
+                : e.page->egal_defaut[static_cast<std::size_t>(i)][static_cast<std::size_t>(p)];
+    // Curve 1 brings the sliders to the button's values, so none of them moves later.
+    poser_courbe(t, 1, defaut);
+    e.choisir(1);
+    QCOMPARE(e.page->VScroll1(b)->value(), attendu);
+    poser_courbe(t, p, defaut);
+    t[champs::bande(p, b)] = 100;
+    t[champs::bande(p, b) + 1] = 7;
+    const int autre = (b + 2) % 5;
+    t[champs::bande(p, autre) + 2] = 9; // reads the default all the same
+    MessagesEnregistres messages;
+    e.choisir(p);
+    QCOMPARE(messages.textes.size(), 1);
+    QCOMPARE(sliders(e.page), defaut);
+    e.banc.postes.clear();
+
+    Tampon avant = t;
+    e.banc.cliquer(e.page->findChild<QPushButton*>(bouton));
+    QCOMPARE(sliders(e.page), defaut);
+    QCOMPARE(e.page->Label2(b)->text(), QString::number(attendu));
+    QCOMPARE(lire_bande(t, champs::bande(p, b)), std::optional<int>(attendu));
+    Tampon apres = avant;
+    ecrire_bande(apres, champs::bande(p, b), attendu);
+    QVERIFY(t == apres);
+    QCOMPARE(e.banc.postes.size(), std::size_t(1));
+    QCOMPARE(e.banc.postes[0].texte, texte_non_enregistre);
+    // Once the image agrees, the button changes nothing.
+    e.banc.postes.clear();
+    e.banc.cliquer(e.page->findChild<QPushButton*>(bouton));
+    QVERIFY(t == apres);
+    QVERIFY(e.banc.postes.empty());
 }
 
 void TestEgaliseur::clic_sur_une_valeur() {

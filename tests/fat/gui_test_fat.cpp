@@ -141,7 +141,7 @@ public:
         cliquer(bouton("Command3"));
         cliquer(form->findChild<ibead::PageParametre*>()->Option3().bouton(repetition));
     }
-    QString chemin() const { return form->chemin_du_joueur(); }
+    QString chemin() const { return QFile::decodeName(form->chemin_du_joueur().c_str()); }
     QPushButton* bouton(const char* nom) const {
         return form->findChild<QPushButton*>(QString::fromLatin1(nom));
     }

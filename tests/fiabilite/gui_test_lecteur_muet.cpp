@@ -51,7 +51,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     QVERIFY2(ms >= 6000 && ms < 9000, qPrintable(QString::number(ms)));
     QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
              QString::fromStdString(lent));
-    QCOMPARE(f.form->chemin_du_joueur(),
+    QCOMPARE(f.chemin_du_joueur(),
              QString::fromStdString(lent) + QStringLiteral("settings.dat"));
     QCOMPARE(f.statut(), charge);
     QVERIFY(f.bouton("enreg_ibead")->isEnabled());

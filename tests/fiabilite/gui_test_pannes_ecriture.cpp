@@ -413,7 +413,7 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
     std::signal(SIGXFSZ, signal_avant);
 
     verifier_echec(b, avant, chemin,
-                   ibead::raison_echec(std::make_error_code(std::errc::file_too_large)),
+                   ibead::raison_affichee(std::make_error_code(std::errc::file_too_large)),
                    ibead::texte_non_enregistre);
     const QByteArray apres = lire(chemin);
     QCOMPARE(apres.size(), fichier_avant.size());

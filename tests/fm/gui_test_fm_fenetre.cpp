@@ -61,7 +61,7 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QVERIFY(attendu[champs::num_preset_fm] != 2);
     attendu[champs::num_preset_fm] = 2;
     ibead::copier_freq_courante(attendu, 2);
-    QCOMPARE(lire(b.form->chemin_du_joueur()), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
 }
 
 QTEST_MAIN(TestFmFenetre)

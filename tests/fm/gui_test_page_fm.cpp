@@ -1,10 +1,12 @@
-#include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
+#include "plateforme/plateforme.h"
+#include "reference_utf32.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,6 +37,7 @@ const QByteArray liste_simple =
 // The page in a plain window, over a temporary folder that stands for the program folder.
 struct Banc : essai::Page {
     PageFm* page = nullptr;
+    std::unique_ptr<Plateforme> systeme = plateforme_systeme();
 
     explicit Banc(const QByteArray* liste = &liste_simple) {
         for (std::size_t i = 0; i < tampon.size(); ++i)
@@ -51,7 +54,9 @@ struct Banc : essai::Page {
         f.write(octets);
     }
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
-    void remplir() { page->remplir_villes(dossier_programme()); }
+    void remplir() {
+        page->remplir_villes(*systeme, QFile::encodeName(dossier_programme()).toStdString());
+    }
 
     QPoint position_station(int ligne) const {
         QListWidget* l = page->List1();
@@ -93,6 +98,7 @@ private slots:
     void fleches_dans_le_champ_de_combo2_data();
     void fleches_dans_le_champ_de_combo2();
     void transfert_et_couleurs_autour_de_la_case_14();
+    void transfert_des_caracteres_hors_ascii();
     void choix_de_case_clavier_et_souris();
     void liste_sans_ligne_choisie();
     void edition_d_une_case();
@@ -172,7 +178,8 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     Banc b;
     b.remplir();
     QVERIFY(b.messages.textes.isEmpty());
-    QCOMPARE(b.page->chemin_stations(), b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(QString::fromStdString(b.page->chemin_stations()),
+             b.dossier_programme() + "station_fm2.csv");
     QCOMPARE(b.villes(), QStringList({"Paris (75)", "Besançon (Doubs)", "Bordeaux (Gironde)"}));
     QCOMPARE(b.page->Combo2()->currentIndex(), 0);
     QCOMPARE(b.stations(),
@@ -323,17 +330,83 @@ void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
     QVERIFY(b.tampon == attendu);
 }
 
+void TestPageFm::transfert_des_caracteres_hors_ascii() {
+    // The frequency handed to a box is the station line up to its first blank, counted in
+    // characters: the same as the reference reads over UTF-32, whatever the characters.
+    const std::string frequences[] = {
+        "102.8é",     // an accent glued to it
+        "€95.2",      // three bytes
+        "𝄞",          // four bytes, two UTF-16 units in a QString
+        "9\u00A05.2", // a no-break space is not a blank
+        "9\u30005.2", // nor is an ideographic space
+        "95.2 été",   // a blank inside the field
+        " 95.2",      // a blank first: nothing
+    };
+    std::string ville_a = "A*;x";
+    for (const std::string& f : frequences)
+        ville_a += ";" + f + ";Café Radio";
+    // A record past the length limit, cut in characters inside the last station's name.
+    std::string longue, nom_long;
+    for (int i = 0; i < 30000; ++i)
+        longue += "é";
+    for (int i = 0; i < 40000; ++i)
+        nom_long += "𝄞";
+    const std::string ville_b = "B*;y;" + longue + ";" + nom_long;
+    const std::string fichier = ville_a + "\n" + ville_b + "\n";
+    Banc b(nullptr);
+    b.ecrire_liste(QByteArray::fromStdString(fichier));
+    b.remplir();
+    const auto enregistrements = reference::enregistrements(fichier);
+    QCOMPARE(enregistrements.size(), std::size_t{2});
+
+    for (int ville = 0; ville < 2; ++ville) {
+        if (ville == 1)
+            b.choisir_ville(1);
+        const auto lignes = reference::lignes_stations(enregistrements[ville]);
+        QCOMPARE(b.stations().size(), static_cast<qsizetype>(lignes.size()));
+        QListWidget* l = b.page->List1();
+        for (int k = 0; k < l->count(); ++k) {
+            QCOMPARE(l->item(k)->text(), QString::fromStdU32String(lignes[k]));
+            const int boite = b.page->case_fm();
+            b.page->Text1(boite)->setText(QStringLiteral("0"));
+            // Near the start of the line: a long line's centre lies out of sight.
+            const QRect r = l->visualItemRect(l->item(k));
+            QTest::mouseDClick(
+                b.fenetre->windowHandle(), Qt::LeftButton, {},
+                b.dans_fenetre(l->viewport(), QPoint(r.left() + 10, r.center().y())));
+            QCOMPARE(b.page->Text1(boite)->text(),
+                     QString::fromStdU32String(reference::Texte(reference::extrait2(lignes[k]))));
+        }
+    }
+    QCOMPARE(b.page->Text1(0)->text(), QStringLiteral("102.8é"));
+    QCOMPARE(b.page->Text1(2)->text(), QStringLiteral("\U0001D11E"));
+    QCOMPARE(b.page->Text1(3)->text(), QStringLiteral("9\u00A05.2"));
+    QCOMPARE(b.page->Text1(5)->text(), QStringLiteral("95.2"));
+    QCOMPARE(b.page->Text1(6)->text(), QString());
+    QCOMPARE(b.page->Text1(7)->text(), QString(30000, QChar(0xE9)));
+}
+
 void TestPageFm::choix_de_case_clavier_et_souris() {
     Banc b;
     // Focus alone chooses nothing.
     b.page->Text1(4)->setFocus(Qt::TabFocusReason);
     QCOMPARE(b.page->case_fm(), 0);
     QCOMPARE(b.couleur(4), QColor(255, 255, 255));
-    // Space on a box chooses it, as a click does, and types nothing.
-    QTest::keyClick(b.page->Text1(4), Qt::Key_Space);
-    QCOMPARE(b.page->case_fm(), 4);
-    QCOMPARE(b.couleur(4), QColor(0, 255, 255));
-    QCOMPARE(b.page->Text1(4)->text(), QString());
+    // Space is typed like any character and chooses nothing.
+    QTest::keyClicks(b.page->Text1(4), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->Text1(4)->text(), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->case_fm(), 0);
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
+    b.postes.clear();
+    // Enter (either key) chooses the box, as a click does, and types nothing.
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter}) {
+        const int k = touche == Qt::Key_Return ? 4 : 7;
+        QTest::keyClick(b.page->Text1(k), touche);
+        QCOMPARE(b.page->case_fm(), k);
+        QCOMPARE(b.couleur(k), QColor(0, 255, 255));
+        QCOMPARE(b.page->Text1(k)->text(), k == 4 ? QStringLiteral("9 5.2") : QString());
+    }
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
     // A double-click chooses too.
     b.double_cliquer(b.page->Text1(9));
     QCOMPARE(b.page->case_fm(), 9);
@@ -541,7 +614,7 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<QString>("raison");
-    QTest::newRow("absente") << 0 << QStringLiteral("le fichier est introuvable");
+    QTest::newRow("absente") << 0 << QStringLiteral("fichier ou dossier introuvable");
     QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
     QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
     QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
@@ -576,7 +649,7 @@ void TestPageFm::liste_disparue_apres_le_depart() {
     b.choisir_ville(1);
     QCOMPARE(b.page->List1()->count(), 0);
     QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY(b.messages.textes[0].contains(QStringLiteral("le fichier est introuvable")));
+    QVERIFY(b.messages.textes[0].contains(QStringLiteral("fichier ou dossier introuvable")));
     QVERIFY(b.page->List1()->updatesEnabled());
     // Nothing to transfer from the emptied list.
     QTest::keyClick(b.page->List1(), Qt::Key_Return);

@@ -4,7 +4,6 @@
 // the window. Shared by the window tests and the window benchmarks.
 
 #include "app/form1.h"
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "outils/liste_deroulante.h"
@@ -15,6 +14,7 @@
 #include "settings/champs.h"
 #include "settings/encodages.h"
 #include "settings/tampon.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -113,6 +113,9 @@ public:
     // A page of the window, by its class (the general page is no widget).
     template <class T> T* page() const { return form->findChild<T*>(); }
     const Tampon& tampon() const { return form->image(); }
+    // The window's paths, as the tests name files.
+    QString chemin_du_joueur() const { return QFile::decodeName(form->chemin_du_joueur().c_str()); }
+    QString chemin_a_charger() const { return QFile::decodeName(form->chemin_a_charger().c_str()); }
 
     QPoint centre(const QWidget* w) const;
     // A click through the window at the control's place: a hidden or covered control does

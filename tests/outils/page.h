@@ -4,9 +4,9 @@
 // moment, message boxes recorded, a temporary folder, and clicks sent through the window at
 // a control's place.
 
-#include "app/controles.h"
-#include "app/messages.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
+#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>

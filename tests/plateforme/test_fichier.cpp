@@ -1,6 +1,6 @@
 // Reading and writing settings.dat on real files in a temporary folder.
 
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
 #include <gtest/gtest.h>
 
