@@ -1,9 +1,9 @@
 // The sliders of every page with the mouse, through the window: the top end is the
 // maximum, the thumb dragged runs the rule once, on release, and the wheel moves by one.
 
-#include "app/controles.h"
 #include "outils/fenetre.h"
 #include "outils/page.h"
+#include "ui/controles.h"
 
 #include <QWheelEvent>
 
