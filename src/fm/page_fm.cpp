@@ -278,7 +278,7 @@ std::string PageFm::chemin_stations() const {
 }
 
 void PageFm::charger_frequences() {
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    const std::string separateur = QLocale().decimalPoint().toStdString();
     for (int k = 0; k < champs::nb_presets; ++k) {
         const std::uint32_t khz = lire_frequence(tampon_, champs::freq_preset(k));
         Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));

@@ -215,7 +215,7 @@ void TestChargement::bandes_et_frequences() {
     QCOMPARE(b.page<ibead::PageEgaliseur>()->VScroll1(1)->value(), -6);
     QCOMPARE(octets(b.tampon()).mid(champs::bande(0, 1), 3), QByteArray("\xFA\xFF\xFF", 3));
     QCOMPARE(int(b.tampon()[champs::bande(3, 2)]), 100);
-    const QString sep = QLocale::system().decimalPoint();
+    const QString sep = QLocale().decimalPoint();
     // Under a French locale the boxes must really show a comma, or that run tests nothing.
     if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("fr_"))) {
         QCOMPARE(sep, QStringLiteral(","));

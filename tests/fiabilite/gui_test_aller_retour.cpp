@@ -88,7 +88,7 @@ void TestAllerRetour::fichiers_aleatoires() {
     QVERIFY(f.ouvrir());
     f.form->setUpdatesEnabled(false); // hundreds of loads: nothing repainted in between
     const QString joueur = racine + QStringLiteral("settings.dat");
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    const std::string separateur = QLocale().decimalPoint().toStdString();
     const std::set<std::size_t> champs_ = octets_des_champs();
 
     int reecrits = 0; // files in which a rule rewrote at least one byte

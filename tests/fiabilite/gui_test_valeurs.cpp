@@ -58,7 +58,7 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
         f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), fichier_a);
     QVERIFY(f.ouvrir());
     const QString joueur = racine + QStringLiteral("settings.dat");
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    const std::string separateur = QLocale().decimalPoint().toStdString();
     const Tampon b = image(valeurs_b);
     // Tens of thousands of loads: clicks still go through the window, but nothing is
     // repainted in between.

@@ -12,6 +12,7 @@ class TestFmFenetre : public QObject {
     Q_OBJECT
 private slots:
     void de_la_ville_au_fichier_du_baladeur();
+    void virgule_des_francais();
 };
 
 void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
@@ -62,6 +63,33 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     attendu[champs::num_preset_fm] = 2;
     ibead::copier_freq_courante(attendu, 2);
     QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
+}
+
+// Under a French locale, set here whatever the machine's, the boxes show a comma, and
+// validating them stores each frequency back unchanged.
+void TestFmFenetre::virgule_des_francais() {
+    struct Locale {
+        Locale() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+        ~Locale() { QLocale::setDefault(QLocale::system()); }
+    } francaise;
+    Fenetre b;
+    Tampon t = image(valeurs_a);
+    const int khz[] = {95200, 87500, 108000, 100000};
+    for (int k = 0; k < 4; ++k) {
+        ibead::ecrire_frequence(t, champs::freq_preset(k), static_cast<std::uint32_t>(khz[k]));
+    }
+    ibead::copier_freq_courante(t, valeurs_a.num_preset); // as the load leaves it
+    QVERIFY(b.demarrer_et_montrer(t));
+    auto* page = b.page<ibead::PageFm>();
+    b.montrer_fm();
+    const QStringList textes{"95,2", "87,5", "108,0", "100,0"};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(page->Text1(k)->text(), textes[k]);
+    }
+    QCOMPARE(page->Text1(4)->text(), QStringLiteral("90,0")); // 88000 + 4 * 500
+    b.cliquer(page->enreg_f_fm());
+    QVERIFY(b.textes().isEmpty());
+    QCOMPARE(octets(b.tampon()), octets(t));
 }
 
 QTEST_MAIN(TestFmFenetre)
