@@ -44,15 +44,18 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
         }
         return std::nullopt;
     };
-    auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice);
+    constexpr std::chrono::milliseconds delai = ibead::PlateformeDelai::delai_standard;
+    auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice, delai);
 
     QElapsedTimer minuteur;
     minuteur.start();
     QVERIFY(f.demarrer(plateforme.get()));
     const qint64 ms = minuteur.elapsed();
     qInfo("start-up with three drives that never answer: %lld ms", static_cast<long long>(ms));
-    // One delay for the three of them together, the slow one's 0.8 s within it.
-    QVERIFY2(ms >= 2900 && ms < 4000, qPrintable(QString::number(ms)));
+    // One delay for the three of them together (3 s: under 4 s in all), the slow one's
+    // 0.8 s within it.
+    QVERIFY2(ms >= delai.count() - 100 && ms < delai.count() + 1000,
+             qPrintable(QString::number(ms)));
     // The last drive that gave the file in time is the player.
     QCOMPARE(f.form->Label11->text(), QString::fromStdString(lent));
     QCOMPARE(f.form->chemin_ibead, QString::fromStdString(lent) + QStringLiteral("settings.dat"));
