@@ -6,6 +6,7 @@
 #include "fm/stations.h"
 
 #include "plateforme/balayage.h"
+#include "plateforme/delai.h"
 #include "plateforme/factice.h"
 #include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
@@ -14,12 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/statfs.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,6 +228,50 @@ void BM_balayage_factice_50(benchmark::State& state) {
     banc::supprimer_arbre(dossier);
 }
 BENCHMARK(BM_balayage_factice_50)->Unit(benchmark::kMicrosecond);
+
+// Three drives that do not answer (hung mounts) around the player, through the start-up's
+// own delay: they share one delay instead of costing one each.
+void BM_balayage_trois_muets(benchmark::State& state) {
+    const std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-muets-");
+    auto p = std::make_shared<PlateformeFactice>();
+    p->programme = dossier;
+    std::string attendu;
+    std::vector<std::string> muets;
+    for (int i = 0; i < 4; ++i) {
+        const std::string racine = dossier + "d" + std::to_string(i) + "/";
+        std::filesystem::create_directory(racine);
+        if (i == 1) {
+            const Tampon t = banc::tampon_valide(0);
+            (void)ecrire_fichier(racine + "settings.dat", t);
+            attendu = racine;
+        } else {
+            muets.push_back(racine);
+        }
+        p->disques.push_back({racine, std::nullopt, true});
+    }
+    // Longer than the delay, but they do end: the threads left behind go away.
+    p->panne = [muets](const std::string& op, const std::string& chemin) -> std::optional<Echec> {
+        if (op == "dossier_courant" &&
+            std::find(muets.begin(), muets.end(), chemin) != muets.end()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        }
+        return std::nullopt;
+    };
+    for (auto _ : state) {
+        // A new decorator each time: one that remembers stuck drives would not wait again.
+        PlateformeDelai delai(p);
+        auto racine = balayer(delai, "settings.dat").racine;
+        benchmark::DoNotOptimize(racine);
+        if (racine != attendu) {
+            state.SkipWithError(("wrong drive found: " + racine).c_str());
+            break;
+        }
+    }
+    // Every probe thread has ended before the folder goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    banc::supprimer_arbre(dossier);
+}
+BENCHMARK(BM_balayage_trois_muets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_balayage_systeme(benchmark::State& state) {
     auto p = plateforme_systeme();

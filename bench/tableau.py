@@ -29,9 +29,10 @@ def repetitions(donnees):
     for b in donnees.get("benchmarks", []):
         if b.get("run_type") != "iteration":
             continue
-        # "BM_x/arg/iterations:1/manual_time" is listed as "BM_x/arg".
+        # "BM_x/arg/iterations:1/manual_time" (or real_time) is listed as "BM_x/arg".
         nom = "/".join(p for p in b["run_name"].split("/")
-                       if p != "manual_time" and not p.startswith("iterations:"))
+                       if p not in ("manual_time", "real_time")
+                       and not p.startswith("iterations:"))
         runs.setdefault(nom, []).append(b)
     return runs
 
@@ -107,6 +108,8 @@ n_sys = f"{int(n_sys[0])} lecteurs" if n_sys else "?"
 ligne_temps(coeur, "BM_balayage_factice_50", "balayage, 50 lecteurs factices (appels plateforme)")
 ligne_temps(fenetre, "BM_balayage_form1_factice_50",
             "balayage de Form1, 50 lecteurs factices (sans i-bead)")
+ligne_temps(coeur, "BM_balayage_trois_muets",
+            "balayage, 3 lecteurs muets et l'i-bead (délai de 3 s)", 4e9, "< 4 s")
 ligne_temps(coeur, "BM_balayage_systeme", f"balayage, table de montage réelle ({n_sys})")
 ligne_temps(fenetre, "BM_balayage_form1_systeme",
             f"balayage de Form1, table de montage réelle ({n_sys}, sans i-bead)")

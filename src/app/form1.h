@@ -2,6 +2,7 @@
 // The program's single window: page buttons, action buttons, status line, hint line, the
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.
 
+#include "app/adresses.h"
 #include "commun/resultat.h"
 #include "plateforme/plateforme.h"
 #include "settings/tampon.h"
@@ -23,9 +24,10 @@ class PageGenerale;
 class PageParametre;
 class PageSrs;
 
-// The project's own addresses, shown on the home page.
-inline const QString adresse_contact = QStringLiteral("ibead@example.org");
-inline const QString adresse_mise_a_jour = QStringLiteral("https://example.org/ibead");
+// The project's own addresses, shown on the home page (build options IBEAD_CONTACT and
+// IBEAD_MISE_A_JOUR).
+inline const QString adresse_contact = QString::fromUtf8(construction::contact);
+inline const QString adresse_mise_a_jour = QString::fromUtf8(construction::mise_a_jour);
 
 inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)");
 

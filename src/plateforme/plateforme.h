@@ -7,7 +7,9 @@
 #include "plateforme/fichier.h"
 #include "settings/tampon.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ struct Attributs {
     bool systeme = false;
     bool lecture_seule = false;
     bool operator==(const Attributs&) const = default;
+};
+
+// One drive's answer to the scan: the folder it shows, and that folder's files of one name.
+struct Sondage {
+    Resultat<std::string> dossier;
+    Resultat<std::vector<std::string>> fichiers; // an Echec when the folder failed
 };
 
 class Plateforme {
@@ -57,6 +65,12 @@ public:
 
     // The folder of the executable, ending with the separator.
     virtual std::string dossier_programme() = 0;
+
+    // Asks each drive for its folder (`dossier_courant`) and lists that folder for `nom`;
+    // `reponse` gets drive k's answer as (k, answer), on the calling thread, in the drives'
+    // order. Here one drive after the other; a platform may ask them all at once.
+    virtual void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
+                        const std::function<void(std::size_t, Sondage)>& reponse);
 
     // '\\' on Windows, '/' on Linux: what stands for the backslash of drive roots.
     virtual char separateur() const = 0;

@@ -1,8 +1,13 @@
-// Start-up: the drive scan, the size checks, the backup test, the centring, the root label.
+// Start-up: the drive scan, the size checks, the backup test, the centring, the root label,
+// and the program's exit status.
 
 #include "outils/fenetre.h"
 
+#include "app/lancement.h"
+
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
 
 using namespace essai;
 
@@ -16,6 +21,7 @@ private slots:
     void sauvegarde_beside_programme();
     void fenetre_centree_sur_l_ecran();
     void racine_en_texte_brut_et_abregee_au_milieu();
+    void statut_de_sortie();
 };
 
 namespace {
@@ -215,6 +221,48 @@ void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
     QVERIFY(l->fontMetrics().horizontalAdvance(affiche) <= l->contentsRect().width());
     // The tooltip shows the markup as typed.
     QVERIFY(l->toolTip().contains(QStringLiteral("&lt;i&gt;lecteur&lt;/i&gt;")));
+}
+
+void TestDemarrage::statut_de_sortie() {
+    // No player: the message, then a failure status that a launcher can see.
+    {
+        Fenetre b;
+        b.lecteur(QStringLiteral("d0"));
+        QCOMPARE_NE(ibead::lancer(b.plateforme), 0);
+        QCOMPARE(b.messages->textes, QStringList{QStringLiteral("l'i-bead n'a pas été trouvé")});
+    }
+    // A player: the window runs until "Fin", and the status is 0.
+    {
+        Fenetre b;
+        b.joueur();
+        bool fin_cliquee = false;
+        // Polled: the scan lets events run before the window is shown.
+        QTimer sonde;
+        QElapsedTimer attente;
+        attente.start();
+        QObject::connect(&sonde, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* f = qobject_cast<ibead::Form1*>(w);
+                auto* fin =
+                    f != nullptr ? f->findChild<QPushButton*>(QStringLiteral("fin")) : nullptr;
+                if (fin != nullptr && f->isVisible() && f->windowHandle()->isExposed()) {
+                    sonde.stop();
+                    fin_cliquee = true;
+                    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                      fin->mapTo(f, fin->rect().center()));
+                    return;
+                }
+            }
+            if (attente.elapsed() > 20000) {
+                sonde.stop();
+                QCoreApplication::exit(99); // the window never came
+            }
+        });
+        sonde.start(10);
+        QCOMPARE(ibead::lancer(b.plateforme), 0);
+        QVERIFY(fin_cliquee);
+        QCOMPARE(b.messages->textes, QStringList());
+    }
 }
 
 QTEST_MAIN(TestDemarrage)

@@ -151,10 +151,14 @@ void TestFenetre::controles_de_la_fenetre_data() {
                               << "Sauvegarde " << QRect(3960, 360, 1455, 375);
     QTest::newRow("fin") << "fin"
                          << "Fin" << QRect(5400, 360, 1455, 375);
+    // The addresses are the build's (IBEAD_CONTACT, IBEAD_MISE_A_JOUR), bytes as given.
     QTest::newRow("Label14") << "Label14"
-                             << "questions et bugs :ibead@example.org" << QRect(0, 1200, 4335, 375);
+                             << QStringLiteral("questions et bugs :") +
+                                    QString::fromUtf8(ibead::construction::contact)
+                             << QRect(0, 1200, 4335, 375);
     QTest::newRow("Label18") << "Label18"
-                             << "Mise à jour éventuelle :https://example.org/ibead"
+                             << QStringLiteral("Mise à jour éventuelle :") +
+                                    QString::fromUtf8(ibead::construction::mise_a_jour)
                              << QRect(0, 1680, 4815, 495);
     QTest::newRow("Label12") << "Label12"
                              << "Disque ibead trouvé :" << QRect(120, 2640, 1935, 255);
