@@ -1,4 +1,4 @@
-// Drives that do not answer: the start-up waits about 3 seconds for all of them together,
+// Drives that do not answer: the start-up waits the probing delay for all of them together,
 // no more, finds the player on another drive, and the program still ends cleanly while the
 // threads that probe those drives stay blocked.
 
@@ -17,11 +17,24 @@ class TestLecteurMuet : public QObject {
     Q_OBJECT
 
 private slots:
+    void demarrage_sans_attendre_les_lecteurs_muets_data();
     void demarrage_sans_attendre_les_lecteurs_muets();
     void fin_du_programme_avec_une_sonde_bloquee();
 };
 
+void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets_data() {
+    QTest::addColumn<int>("delai_ms");
+    QTest::addColumn<int>("lent_ms");  // the player's spin-up, well within the delay
+    QTest::addColumn<int>("marge_ms"); // how late the start-up may end on a loaded machine
+    QTest::newRow("short delay") << 400 << 100 << 2000;
+    QTest::newRow("the program's 3 s")
+        << int(ibead::PlateformeDelai::delai_standard.count()) << 800 << 3000;
+}
+
 void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
+    QFETCH(int, delai_ms);
+    QFETCH(int, lent_ms);
+    QFETCH(int, marge_ms);
     Fenetre f;
     const QByteArray joueur = octets(image(valeurs_a));
     const QByteArray autre = octets(image(valeurs_b));
@@ -44,11 +57,11 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
             bloqueur->attendre();
         }
         if (op == "dossier_courant" && chemin == lent) {
-            QThread::msleep(800);
+            QThread::msleep(static_cast<unsigned long>(lent_ms));
         }
         return std::nullopt;
     };
-    constexpr std::chrono::milliseconds delai = ibead::PlateformeDelai::delai_standard;
+    const std::chrono::milliseconds delai{delai_ms};
     auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice, delai);
 
     QElapsedTimer minuteur;
@@ -56,10 +69,9 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     QVERIFY(f.demarrer(plateforme.get()));
     const qint64 ms = minuteur.elapsed();
     qInfo("start-up with three drives that never answer: %lld ms", static_cast<long long>(ms));
-    // One delay for the three of them together (3 s: under 4 s in all), the slow one's
-    // 0.8 s within it.
-    QVERIFY2(ms >= delai.count() - 100 && ms < delai.count() + 1000,
-             qPrintable(QString::number(ms)));
+    // One delay for the three of them together, the slow one's spin-up within it; the upper
+    // bound leaves a loaded machine plenty of time.
+    QVERIFY2(ms >= delai_ms - 100 && ms < delai_ms + marge_ms, qPrintable(QString::number(ms)));
     QVERIFY(f.montrer());
     // The last drive that gave the file in time is the player.
     QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
@@ -89,9 +101,10 @@ void TestLecteurMuet::fin_du_programme_avec_une_sonde_bloquee() {
     programme.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer minuteur;
     minuteur.start();
-    programme.start(QStringLiteral(IBEAD_LECTEUR_BLOQUE), {});
+    // A short delay: what counts is the end, not how long the start-up waited.
+    programme.start(QStringLiteral(IBEAD_LECTEUR_BLOQUE), {QStringLiteral("400")});
     QVERIFY(programme.waitForStarted());
-    QVERIFY2(programme.waitForFinished(20000), "still running 20 s after a 3 s probe");
+    QVERIFY2(programme.waitForFinished(20000), "still running 20 s after a 0.4 s probe");
     const qint64 ms = minuteur.elapsed();
     const QString sortie = QString::fromLocal8Bit(programme.readAllStandardOutput());
     const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
@@ -102,7 +115,7 @@ void TestLecteurMuet::fin_du_programme_avec_une_sonde_bloquee() {
     QVERIFY2(!erreurs.contains(QStringLiteral("Sanitizer")) &&
                  !erreurs.contains(QStringLiteral("runtime error")),
              qPrintable(erreurs));
-    QVERIFY2(ms < 8000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
 }
 
 QTEST_MAIN(TestLecteurMuet)

@@ -1,6 +1,7 @@
 // A program run by gui_test_lecteur_muet: the real window over made-up drives, one of
 // which never answers, closed with "Fin". It must end at once, with status 0, although the
-// thread probing that drive is still blocked.
+// thread probing that drive is still blocked. The probing delay in milliseconds may be
+// given as the argument (the program's own by default).
 
 #include "bloqueur.h"
 #include "outils/fenetre.h"
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -28,7 +31,11 @@ int main(int argc, char* argv[]) {
         }
         return std::nullopt;
     };
-    ibead::PlateformeDelai plateforme(f.factice);
+    std::chrono::milliseconds delai = ibead::PlateformeDelai::delai_standard;
+    if (argc > 1) {
+        delai = std::chrono::milliseconds(std::atoi(argv[1]));
+    }
+    ibead::PlateformeDelai plateforme(f.factice, delai);
     if (!f.ouvrir(&plateforme)) {
         std::fprintf(stderr, "the player was not found\n");
         return 2;
