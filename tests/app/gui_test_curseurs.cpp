@@ -1,5 +1,5 @@
 // The sliders of every page with the mouse, through the window: the top end is the
-// maximum, the thumb dragged runs the rule once, on release, and the wheel moves by one.
+// maximum, a dragged thumb runs the rule only when released, and the wheel moves by one.
 
 #include "outils/fenetre.h"
 #include "outils/page.h"
@@ -162,7 +162,7 @@ void TestCurseurs::regle_au_relachement_data() {
     curseurs();
 }
 
-// While the thumb is dragged nothing is stored or shown; the release runs the rule once,
+// While the thumb is dragged nothing is stored, shown or posted; the release runs the rule
 // for the value where the thumb was let go.
 void TestCurseurs::regle_au_relachement() {
     QFETCH(QString, page);

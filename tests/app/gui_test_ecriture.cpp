@@ -33,8 +33,9 @@ const ibead::Attributs proteges{true, true, true};
 // The mode bits (the "User" ones say what this process may do, not what the file is).
 const QFile::Permissions lecture_seule = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions ecriture = lecture_seule | QFile::WriteOwner;
-const QFile::Permissions bits_d_ecriture =
-    QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+const QFile::Permissions mode_bits = lecture_seule | QFile::WriteOwner | QFile::WriteGroup |
+                                     QFile::WriteOther | QFile::ExeOwner | QFile::ExeGroup |
+                                     QFile::ExeOther;
 
 // Whether this process writes into a read-only file anyway (root with its rights).
 bool ecrit_malgre_lecture_seule(const QString& dossier) {
@@ -326,6 +327,7 @@ void TestEcriture::attributs_de_la_sauvegarde() {
     if (attributs) {
         b.plateforme.attributs[chemin] = proteges;
     }
+    const QFile::Permissions mode_avant = QFile::permissions(sauvegarde) & mode_bits;
     QVERIFY(b.demarrer_et_montrer());
     QStringList appels;
     b.plateforme.panne = [&](const std::string& op,
@@ -348,8 +350,11 @@ void TestEcriture::attributs_de_la_sauvegarde() {
     if (attributs) {
         QCOMPARE(b.plateforme.attributs[chemin], proteges);
     }
-    QCOMPARE(QFile::permissions(sauvegarde) & bits_d_ecriture,
-             protegee ? QFile::Permissions() : QFile::Permissions(QFile::WriteOwner));
+    if (existante) {
+        QCOMPARE(QFile::permissions(sauvegarde) & mode_bits, mode_avant);
+    } else {
+        QVERIFY(QFile::permissions(sauvegarde) & QFile::WriteOwner);
+    }
     if (refusee) {
         QCOMPARE(b.textes().size(), 1);
         const QString message = b.textes().front();
