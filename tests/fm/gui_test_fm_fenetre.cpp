@@ -1,10 +1,11 @@
-// The FM page in the real window, with the shipped station list: from a town to the
-// player's file.
+// The FM page in the real window: from a town of the shipped station list to the player's
+// file, and the boxes under a French locale.
 
 #include "outils/fenetre.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QLocale>
 
 using namespace essai;
 
