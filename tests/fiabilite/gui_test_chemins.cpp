@@ -3,6 +3,7 @@
 // found by the real Linux layer. The file used is the one found; only the labels may show
 // a replacement character.
 
+#include "espace_de_montage.h"
 #include "outils/fenetre.h"
 
 #include "plateforme/plateforme_linux.h"
@@ -25,32 +26,13 @@
 #include <vector>
 
 using namespace essai;
+using fiab::espace_de_montage_prive;
+using fiab::sans_montage;
 
 namespace {
 
 // "clé" in Latin-1: not valid UTF-8.
 const std::string latin1 = "cl\xE9";
-
-// Why no filesystem can be mounted here; empty when this process has a mount namespace of
-// its own. Set in main, before any thread exists (a namespace is per thread).
-QString& sans_montage() {
-    static QString raison;
-    return raison;
-}
-
-QString espace_de_montage_prive() {
-    if (::geteuid() != 0) {
-        return QStringLiteral("not root");
-    }
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return QStringLiteral("unshare(CLONE_NEWNS): %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return QStringLiteral("private /: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    return {};
-}
 
 // Bytes in and out of a file named by the system's own bytes.
 bool poser(const std::string& chemin, const QByteArray& contenu) {

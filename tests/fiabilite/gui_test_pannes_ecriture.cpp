@@ -5,6 +5,7 @@
 // Each must give a message naming the file and the reason, no success text, an unchanged
 // image, and leave the player's file no shorter than before and as protected as before.
 
+#include "espace_de_montage.h"
 #include "outils/fenetre.h"
 
 #include "plateforme/plateforme_linux.h"
@@ -27,30 +28,10 @@
 #include <unistd.h>
 
 using namespace essai;
+using fiab::espace_de_montage_prive;
+using fiab::sans_montage;
 
 namespace {
-
-// Why no filesystem can be mounted here; empty when this process has a mount namespace of
-// its own. Set in main, before any thread exists (a namespace is per thread).
-QString& sans_montage() {
-    static QString raison;
-    return raison;
-}
-
-QString espace_de_montage_prive() {
-    if (::geteuid() != 0) {
-        return QStringLiteral("not root");
-    }
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return QStringLiteral("unshare(CLONE_NEWNS): %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    // Nothing mounted here reaches the machine, nor the other way round.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return QStringLiteral("private /: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    return {};
-}
 
 // The real Linux layer, with the drives and program folder chosen by the test.
 class PlateformeEssai : public ibead::PlateformeLinux {
