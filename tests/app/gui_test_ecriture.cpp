@@ -96,9 +96,11 @@ void TestEcriture::sauvegarde_puis_lecture() {
         attendu += existante.mid(600);
     }
     QCOMPARE(lire(sauvegarde), attendu);
-    QVERIFY(!QFile::exists(b.programme() + (nom == QLatin1String("settings.dat")
-                                                ? QStringLiteral("SETTINGS.DAT")
-                                                : QStringLiteral("settings.dat"))));
+    // One backup, under the name it had: no second spelling beside it.
+    QCOMPARE(QDir(b.programme())
+                 .entryList(QStringList{QStringLiteral("settings.dat")},
+                            QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{nom});
     QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
@@ -188,6 +190,9 @@ void TestEcriture::ecriture_en_echec() {
     } else if (panne == QLatin1String("absent")) {
         QVERIFY(QFile::remove(b.form->chemin_ibead));
     } else if (panne == QLatin1String("plein")) {
+#ifdef _WIN32
+        QSKIP("no /dev/full on Windows");
+#endif
         // Every write to this device ends with "no space left".
         QVERIFY(QFile::remove(b.form->chemin_ibead));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.form->chemin_ibead));
@@ -235,6 +240,9 @@ void TestEcriture::sauvegarde_en_echec() {
     if (panne == QLatin1String("dossier")) {
         QVERIFY(QDir(b.programme()).removeRecursively());
     } else {
+#ifdef _WIN32
+        QSKIP("no /dev/full on Windows");
+#endif
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), sauvegarde));
     }
     b.cliquer(b.form->Command8);

@@ -20,7 +20,12 @@ using namespace std::chrono;
 using ibead::PlateformeDelai;
 using ibead::PlateformeFactice;
 
+#ifdef _WIN32
+// Under Wine, with the other tests running beside, a thread may take that long to start.
+constexpr milliseconds delai{1000};
+#else
 constexpr milliseconds delai{300};
+#endif
 
 class Delai : public ::testing::Test {
 protected:
