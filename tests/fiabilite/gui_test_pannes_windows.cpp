@@ -1,8 +1,9 @@
 // The write paths of the real window through the real Windows layer, on a drive letter of
 // its own (IBEAD_LECTEUR_JOUEUR, given by scripts/test-windows): the player found at that
 // root, "Ecrire i-bead" leaving exactly hidden, system and read-only as GetFileAttributesW
-// reads them, and the faults that Windows can show without mounting anything: the
-// player's settings.dat removed, a read-only backup. Each fault gives a message naming
+// reads them, and the faults: the player's settings.dat removed, a read-only backup, and
+// the backup's disk full (IBEAD_LECTEUR_PLEIN, a small drive that the script mounts as
+// root). Each fault gives a message naming
 // the file and the reason, no success text and an unchanged image.
 
 #include "fenetre.h"
@@ -48,6 +49,7 @@ constexpr DWORD hsr = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRI
 
 const QString introuvable = QStringLiteral("fichier ou dossier introuvable");
 const QString refuse = QStringLiteral("accès refusé");
+const QString plein = QStringLiteral("le disque est plein");
 
 class Banc : public Fenetre {
 public:
@@ -114,6 +116,7 @@ private slots:
     void settings_du_joueur_supprime();
     void sauvegarde_en_lecture_seule();
     void sauvegarde_et_lecture_a_cote_du_programme();
+    void disque_plein_pendant_la_sauvegarde();
 };
 
 void TestPannesWindows::init() {
@@ -192,6 +195,49 @@ void TestPannesWindows::sauvegarde_et_lecture_a_cote_du_programme() {
     b.cliquer(b.form->enreg_ibead);
     QCOMPARE(b.statut(), ecrit);
     QCOMPARE(lire(b.joueur()), octets(image(valeurs_b)));
+}
+
+void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
+    const QString lecteur = qEnvironmentVariable("IBEAD_LECTEUR_PLEIN");
+    if (lecteur.isEmpty()) {
+        QSKIP("IBEAD_LECTEUR_PLEIN names no small drive (scripts/test-windows mounts one as "
+              "root)");
+    }
+    // The program folder is that drive's root; emptied again whatever the outcome.
+    const QString racine = lecteur + QLatin1Char('/');
+    const QString remplissage = racine + QStringLiteral("remplissage");
+    const QString sauvegarde = racine + QStringLiteral("settings.dat");
+    const QString stations = racine + QStringLiteral("station_fm2.csv");
+    struct Vider {
+        QStringList fichiers;
+        ~Vider() {
+            for (const QString& f : fichiers) {
+                QFile::remove(f);
+            }
+        }
+    } vider{{remplissage, sauvegarde, stations}};
+    Banc b(lettre_);
+    b.plateforme.programme = QDir::toNativeSeparators(racine).toStdString();
+    QVERIFY(ecrire(stations, QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n")));
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer_joueur());
+    QVERIFY(!b.form->Command2->isEnabled());
+    {
+        QFile f(remplissage);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray bloc(4096, 'x');
+        while (f.write(bloc) == bloc.size() && f.flush()) {
+        }
+    }
+    const Tampon avant = b.form->tampon;
+    const QByteArray joueur_avant = lire(b.joueur());
+
+    b.cliquer(b.form->Command8);
+    verifier_echec(b, avant, sauvegarde, plein);
+    QCOMPARE(lire(b.joueur()), joueur_avant);
+    // No backup that is not one: a load of it would report success over a short file.
+    QVERIFY2(!QFile::exists(sauvegarde) || lire(sauvegarde).size() == 600,
+             "a failed backup left a partial settings.dat beside the program");
 }
 
 QTEST_MAIN(TestPannesWindows)
