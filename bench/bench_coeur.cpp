@@ -6,25 +6,36 @@
 #include "fm/stations.h"
 
 #include "plateforme/balayage.h"
+#include "plateforme/delai.h"
 #include "plateforme/factice.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/statfs.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace ibead;
+
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
+}
 
 // ---- Encodings, one field each. The index walks the legal values so that nothing folds.
 
@@ -218,6 +229,50 @@ void BM_balayage_factice_50(benchmark::State& state) {
 }
 BENCHMARK(BM_balayage_factice_50)->Unit(benchmark::kMicrosecond);
 
+// Three drives that do not answer (hung mounts) around the player, through the start-up's
+// own delay: they share one delay instead of costing one each.
+void BM_balayage_trois_muets(benchmark::State& state) {
+    const std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-muets-");
+    auto p = std::make_shared<PlateformeFactice>();
+    p->programme = dossier;
+    std::string attendu;
+    std::vector<std::string> muets;
+    for (int i = 0; i < 4; ++i) {
+        const std::string racine = dossier + "d" + std::to_string(i) + "/";
+        std::filesystem::create_directory(racine);
+        if (i == 1) {
+            const Tampon t = banc::tampon_valide(0);
+            (void)ecrire_fichier(racine + "settings.dat", t);
+            attendu = racine;
+        } else {
+            muets.push_back(racine);
+        }
+        p->disques.push_back({racine, std::nullopt, true});
+    }
+    // Longer than the delay, but they do end: the threads left behind go away.
+    p->panne = [muets](const std::string& op, const std::string& chemin) -> std::optional<Echec> {
+        if (op == "dossier_courant" &&
+            std::find(muets.begin(), muets.end(), chemin) != muets.end()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        }
+        return std::nullopt;
+    };
+    for (auto _ : state) {
+        // A new decorator each time: one that remembers stuck drives would not wait again.
+        PlateformeDelai delai(p);
+        auto racine = balayer(delai, "settings.dat").racine;
+        benchmark::DoNotOptimize(racine);
+        if (racine != attendu) {
+            state.SkipWithError(("wrong drive found: " + racine).c_str());
+            break;
+        }
+    }
+    // Every probe thread has ended before the folder goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    banc::supprimer_arbre(dossier);
+}
+BENCHMARK(BM_balayage_trois_muets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_balayage_systeme(benchmark::State& state) {
     auto p = plateforme_systeme();
     state.counters["lecteurs"] = static_cast<double>(p->lecteurs().size());
@@ -245,7 +300,7 @@ struct FichierStations {
 void BM_stations_ouvrir(benchmark::State& state) {
     FichierStations f;
     for (auto _ : state) {
-        auto l = LecteurStations::ouvrir(f.chemin);
+        auto l = LecteurStations::ouvrir(systeme(), f.chemin);
         benchmark::DoNotOptimize(l);
     }
 }
@@ -254,7 +309,7 @@ BENCHMARK(BM_stations_ouvrir)->Unit(benchmark::kMillisecond);
 void BM_stations_lire_tout(benchmark::State& state) {
     FichierStations f;
     for (auto _ : state) {
-        auto l = LecteurStations::ouvrir(f.chemin);
+        auto l = LecteurStations::ouvrir(systeme(), f.chemin);
         if (!l.ok()) {
             state.SkipWithError("cannot open the station list");
             break;
@@ -274,7 +329,7 @@ BENCHMARK(BM_stations_lire_tout)->Unit(benchmark::kMillisecond);
 void BM_stations_elements(benchmark::State& state) {
     FichierStations f;
     std::vector<std::string> enregistrements; // UTF-8, as the window reads them
-    auto l = LecteurStations::ouvrir(f.chemin);
+    auto l = LecteurStations::ouvrir(systeme(), f.chemin);
     while (l.ok()) {
         auto e = l.valeur().suivant_utf8();
         if (!e) {

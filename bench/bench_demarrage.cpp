@@ -1,14 +1,15 @@
-// The whole start-up to the first shown window, against an empty Qt window of the same
-// size started the same way. Each run is a fresh process: the time from fork to its first
-// painted window and its peak memory (getrusage of the child) are taken, the two programs
-// in turn, and the medians compared.
+// The whole start-up to the first shown window, against the same window built and shown
+// without its start-up logic (no scan, no load, no town list), and an empty Qt window of
+// the same size, all started the same way. Each run is a fresh process: the time from fork to its
+// first painted window and its peak memory (getrusage of the child) are taken, the two programs in
+// turn, and the medians compared.
 //
 // Drives: as root, 30 tmpfs mounts in a private mount namespace, one holding settings.dat,
 // seen through the real platform; otherwise 30 folders of the fake platform.
 
 #include "commun.h"
 
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -224,9 +225,10 @@ int main(int argc, char** argv) {
     const std::vector<std::vector<std::string>> programmes = {
         {ibead},
         {vide, std::to_string(largeur), std::to_string(hauteur)},
+        {ibead, "--sans-chargement"},
         {vide, std::to_string(largeur), std::to_string(hauteur), "texte"},
     };
-    const char* noms[] = {"ibead", "vide", "vide_texte"};
+    const char* noms[] = {"ibead", "vide", "sans_logique", "vide_texte"};
     for (std::size_t k = 1; k < programmes.size(); ++k) {
         lancer(programmes[k], journal);
     }
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
         std::vector<std::vector<double>> durees;
     };
     std::vector<Serie> series(programmes.size());
-    std::vector<double> rapports;
+    std::vector<double> rapports, rapports_logique;
     for (int r = 0; r < repetitions; ++r) {
         // Turn the order round, so that no program always finds the caches warmer.
         std::vector<Mesure> m(programmes.size());
@@ -264,6 +266,7 @@ int main(int argc, char** argv) {
             }
         }
         rapports.push_back(m[0].ms / m[1].ms);
+        rapports_logique.push_back(m[0].ms / m[2].ms);
     }
 
     nettoyer();
@@ -272,10 +275,11 @@ int main(int argc, char** argv) {
     char ligne[512];
     std::snprintf(ligne, sizeof ligne,
                   "  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
-                  "  \"hauteur\": %d,\n  \"rapport_paires\": %.4f,\n",
+                  "  \"hauteur\": %d,\n  \"rapport_paires\": %.4f,\n"
+                  "  \"rapport_paires_logique\": %.4f,\n",
                   montes ? "30 montages tmpfs, plateforme réelle"
                          : "30 dossiers, plateforme factice",
-                  repetitions, largeur, hauteur, mediane(rapports));
+                  repetitions, largeur, hauteur, mediane(rapports), mediane(rapports_logique));
     json += ligne;
     for (std::size_t k = 0; k < programmes.size(); ++k) {
         const Serie& serie = series[k];

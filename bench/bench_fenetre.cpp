@@ -4,12 +4,13 @@
 // flushed outside the measure.
 
 #include "commun.h"
+#include "outils/fenetre.h"
 
 #include "app/form1.h"
-#include "app/messages.h"
 #include "fm/page_fm.h"
 #include "plateforme/factice.h"
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
+#include "ui/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -82,31 +83,27 @@ private:
     Horloge::time_point dernier_;
 };
 
-// A player on one fake drive and a program folder holding the given station list.
-struct Installation {
-    std::string dossier;
-    PlateformeFactice plateforme;
+// The tests' window over a temporary folder: a player on one fake drive, the program
+// folder holding the given station list.
+struct Installation : essai::Fenetre {
+    QString racine;
 
     explicit Installation(const std::string& stations) {
-        dossier = banc::dossier_temporaire("/tmp", "ibead-bench-fenetre-");
-        const std::string lecteur = dossier + "lecteur/";
-        const std::string programme = dossier + "programme/";
-        std::filesystem::create_directory(lecteur);
-        std::filesystem::create_directory(programme);
-        banc::ecrire_texte(programme + "station_fm2.csv", stations);
-        ecrire_image(0);
-        plateforme.disques.push_back({lecteur, std::nullopt, true});
-        plateforme.programme = programme;
+        const QString liste = programme() + QStringLiteral("station_fm2.csv");
+        if (!essai::ecrire(liste, QByteArray::fromStdString(stations))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(liste));
+            std::exit(2);
+        }
+        racine = joueur(banc::tampon_valide(0));
     }
-    ~Installation() { banc::supprimer_arbre(dossier); }
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
-
-    std::string settings() const { return dossier + "lecteur/settings.dat"; }
     void ecrire_image(int variante) const {
-        const Tampon t = banc::tampon_valide(variante);
-        banc::ecrire_texte(settings(), std::string(t.begin(), t.end()));
+        if (!essai::remplacer(racine + QStringLiteral("settings.dat"),
+                              essai::octets(banc::tampon_valide(variante)))) {
+            std::fprintf(stderr, "cannot write the player's file\n");
+            std::exit(2);
+        }
     }
+    PageFm* page_fm() const { return page<PageFm>(); }
 };
 
 const banc::Stations& grande_liste() {
@@ -119,13 +116,11 @@ const banc::Stations& grande_liste() {
 
 void BM_fin_init(benchmark::State& state, bool alterner) {
     Installation inst(banc::generer_stations(20, 5, 5).texte);
-    Form1 f(inst.plateforme);
-    messages.clear();
-    if (!f.Form_Load()) {
+    if (!inst.ouvrir()) {
         state.SkipWithError("start-up failed");
         return;
     }
-    f.show();
+    Form1& f = *inst.form;
     vider_evenements();
     int variante = 0;
     for (auto _ : state) {
@@ -138,7 +133,7 @@ void BM_fin_init(benchmark::State& state, bool alterner) {
         state.SetIterationTime(secondes(debut, Horloge::now()));
         QCoreApplication::processEvents();
     }
-    if (!messages.isEmpty() || f.Label10->text() != QStringLiteral("fichier bien chargé")) {
+    if (!inst.textes().isEmpty() || inst.statut() != QStringLiteral("fichier bien chargé")) {
         state.SkipWithError("the load failed");
     }
 }
@@ -194,26 +189,27 @@ BENCHMARK(BM_balayage_form1_systeme)->UseManualTime()->Unit(benchmark::kMicrosec
 
 void BM_remplir_villes(benchmark::State& state) {
     Installation inst(grande_liste().texte);
-    const QString programme = QString::fromStdString(inst.plateforme.programme);
+    const std::string programme = inst.plateforme.programme;
     Ecarts ecarts;
     double pire = 0;
     for (auto _ : state) {
-        auto f = std::make_unique<Form1>(inst.plateforme);
-        messages.clear();
+        inst.form = std::make_unique<Form1>(inst.plateforme);
+        inst.textes().clear();
         ecarts.start();
         const auto debut = Horloge::now();
-        f->page_fm->remplir_villes(programme);
+        inst.page_fm()->remplir_villes(inst.plateforme, programme);
         const auto fin = Horloge::now();
         ecarts.stop();
         state.SetIterationTime(secondes(debut, fin));
         pire = std::max(pire, ecarts.max_ms());
         state.counters["ecart_max_ms"] = ecarts.max_ms();
         state.counters["tours"] = static_cast<double>(ecarts.nombre());
-        if (!messages.isEmpty() || f->page_fm->Combo2()->count() != grande_liste().nb_villes) {
+        if (!inst.textes().isEmpty() ||
+            inst.page_fm()->Combo2()->count() != grande_liste().nb_villes) {
             state.SkipWithError("the towns were not all listed");
             break;
         }
-        f.reset();
+        inst.form.reset();
         vider_evenements();
     }
     state.counters["ecart_pire_ms"] = pire;
@@ -226,17 +222,14 @@ BENCHMARK(BM_remplir_villes)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void BM_recherche_ville_200(benchmark::State& state) {
     const banc::Stations& s = grande_liste();
     Installation inst(s.texte);
-    Form1 f(inst.plateforme);
-    messages.clear();
-    if (!f.Form_Load()) {
+    if (!inst.ouvrir()) {
         state.SkipWithError("start-up failed");
         return;
     }
-    f.show();
-    f.Command6->click();
+    inst.bouton("Command6")->click();
     vider_evenements();
-    QComboBox* combo = f.page_fm->Combo2();
-    QListWidget* liste = f.page_fm->List1();
+    QComboBox* combo = inst.page_fm()->Combo2();
+    QListWidget* liste = inst.page_fm()->List1();
     const int index = combo->findText(QString::fromStdString(s.item_grande));
     if (index < 0) {
         state.SkipWithError("the large town is not in Combo2");

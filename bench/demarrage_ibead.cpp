@@ -1,25 +1,29 @@
 // The program's start-up as its main runs it (Form_Load, then show), ending right after
 // the first paint of the window. Drives: the real platform, or, when
 // IBEAD_BENCH_LECTEURS names a folder, its subfolders as the drives of the fake platform.
+// With --sans-chargement, the same window is built and shown without Form_Load: no drive
+// scan, no load, no town list; what is left is the cost of the window itself.
 
 #include "commun.h"
 #include "premier_affichage.h"
 
 #include "app/form1.h"
-#include "app/icone.h"
-#include "app/messages.h"
 #include "plateforme/factice.h"
+#include "ui/icone.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 int main(int argc, char** argv) {
     ibead::banc::jalon("main");
+    const bool sans_chargement = argc > 1 && std::strcmp(argv[1], "--sans-chargement") == 0;
     QApplication app(argc, argv);
     ibead::banc::jalon("application");
     QApplication::setWindowIcon(ibead::icone_programme());
@@ -50,10 +54,12 @@ int main(int argc, char** argv) {
 
     ibead::Form1 fenetre(*plateforme);
     ibead::banc::jalon("form1");
-    if (!fenetre.Form_Load()) {
-        return 3;
+    if (!sans_chargement) {
+        if (!fenetre.Form_Load()) {
+            return 3;
+        }
+        ibead::banc::jalon("form_load");
     }
-    ibead::banc::jalon("form_load");
     std::printf("taille %d %d\n", fenetre.width(), fenetre.height());
     std::fflush(stdout);
     ibead::banc::QuitterApresPeinture fin(&fenetre);

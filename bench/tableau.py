@@ -29,9 +29,10 @@ def repetitions(donnees):
     for b in donnees.get("benchmarks", []):
         if b.get("run_type") != "iteration":
             continue
-        # "BM_x/arg/iterations:1/manual_time" is listed as "BM_x/arg".
+        # "BM_x/arg/iterations:1/manual_time" (or real_time) is listed as "BM_x/arg".
         nom = "/".join(p for p in b["run_name"].split("/")
-                       if p != "manual_time" and not p.startswith("iterations:"))
+                       if p not in ("manual_time", "real_time")
+                       and not p.startswith("iterations:"))
         runs.setdefault(nom, []).append(b)
     return runs
 
@@ -107,6 +108,8 @@ n_sys = f"{int(n_sys[0])} lecteurs" if n_sys else "?"
 ligne_temps(coeur, "BM_balayage_factice_50", "balayage, 50 lecteurs factices (appels plateforme)")
 ligne_temps(fenetre, "BM_balayage_form1_factice_50",
             "balayage de Form1, 50 lecteurs factices (sans i-bead)")
+ligne_temps(coeur, "BM_balayage_trois_muets",
+            "balayage, 3 lecteurs muets et l'i-bead (délai de 3 s)", 4e9, "< 4 s")
 ligne_temps(coeur, "BM_balayage_systeme", f"balayage, table de montage réelle ({n_sys})")
 ligne_temps(fenetre, "BM_balayage_form1_systeme",
             f"balayage de Form1, table de montage réelle ({n_sys}, sans i-bead)")
@@ -146,6 +149,7 @@ if demarrage is None:
 else:
     d = demarrage
     ib, vi, vt = d["ibead"], d["vide"], d["vide_texte"]
+    sl = d.get("sans_logique")
     rapport = ib["ms"] / vi["ms"]
     lignes.append((f"démarrage complet, station_fm2.csv 36 000 villes, {d['lecteurs']}",
                    f"{ib['ms']:.1f} ms", "", ""))
@@ -157,6 +161,18 @@ else:
                    f"{vi['ms']:.1f} ms", "référence", "—"))
     lignes.append(("  la même avec un label (chargement des polices)", f"{vt['ms']:.1f} ms",
                    "aucune", "—"))
+    if sl is not None:
+        # What a user compares with: the same window, shown without scan, load or towns.
+        phases_sl = dict(sl["phases"])
+        detail = ", ".join(f"{court} {phases_sl[n]:.1f}"
+                           for n, court in (("form1", "Form1"), ("peint", "show")) if n in phases_sl)
+        lignes.append(("  la même fenêtre Form1, montrée sans son démarrage (sans logique)",
+                       f"{sl['ms']:.1f} ms (dont {detail})", "référence", "—"))
+        lignes.append(("  rapport démarrage / fenêtre sans logique",
+                       f"{ib['ms'] / sl['ms']:.2f} × (en paires {d['rapport_paires_logique']:.2f})",
+                       "aucune", "—"))
+        lignes.append(("  mémoire de pointe de la fenêtre sans logique",
+                       f"{sl['rss_kib'] / 1024:.1f} Mio", "", ""))
     lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",
                    "oui" if rapport <= 1.5 else "NON"))
     ecart = (ib["rss_kib"] - vi["rss_kib"]) / 1024

@@ -4,9 +4,9 @@
 #include "memoire.h"
 
 #include "fm/frequence.h"
+#include "plateforme/fichier.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,16 +4,17 @@
 // station lines). Three towns are looked up: the first item (the one the fill selects),
 // an item the input picks, and a text taken from the input, as typed in the selector.
 //
-// Oracles: the UTF-32 functions must give the same records, items, keys, matches and
-// lines; and the records must be those of a plain reading of the whole text at once,
-// which the block reading must not change.
+// Oracles: the UTF-32 reference of the tests must give the same records, items, keys,
+// matches and lines; its records are those of a plain reading of the whole text at once,
+// which the block reading must not change, whatever the size of the blocks.
 
 #include "memoire.h"
 
 #include "fm/stations.h"
+#include "reference_utf32.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,106 +24,41 @@ namespace {
 
 using namespace ibead;
 
-bool utf8_valide(std::string_view s) {
-    return en_utf8(depuis_utf8(s)) == s;
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
 }
 
-// The records of the whole text, split in one go after the rules the reader states.
-std::vector<Texte> lecture_simple(std::string_view octets) {
-    const bool marque = octets.substr(0, 3) == "\xEF\xBB\xBF";
-    if (marque) {
-        octets.remove_prefix(3);
-    }
-    Texte texte;
-    if (marque || utf8_valide(octets)) {
-        texte = depuis_utf8(octets);
-    } else {
-        for (const char o : octets) {
-            texte += depuis_1252(static_cast<unsigned char>(o));
-        }
-    }
-    std::erase(texte, U'\0');
+namespace ref = ibead::reference;
 
-    std::vector<Texte> tous;
-    const std::size_t n = texte.size();
-    std::size_t i = 0;
-    bool apres_virgule = false;
-    const auto fin_de_ligne = [&] {
-        if (texte[i++] == U'\r' && i < n && texte[i] == U'\n') {
-            ++i;
-        }
-    };
-    const auto jusqu_a = [&](Vue arrets) { i = std::min(texte.find_first_of(arrets, i), n); };
-    for (;;) {
-        while (i < n && texte[i] == U' ') {
-            ++i;
-        }
-        if (i == n) {
-            if (apres_virgule) {
-                tous.emplace_back();
-            }
-            return tous;
-        }
-        if (texte[i] == U'\r' || texte[i] == U'\n') {
-            fin_de_ligne();
-            if (apres_virgule) {
-                tous.emplace_back();
-                apres_virgule = false;
-            }
-            continue;
-        }
-        apres_virgule = false;
-        const bool guillemet = texte[i] == U'"';
-        i += guillemet ? 1 : 0;
-        const std::size_t debut = i;
-        jusqu_a(guillemet ? U"\"\r\n" : U",\r\n");
-        Texte e = texte.substr(debut, i - debut);
-        if (i < n && texte[i] == U'"') {
-            ++i;
-            jusqu_a(U",\r\n");
-        }
-        if (i < n) {
-            if (texte[i] == U',') {
-                ++i;
-                apres_virgule = true;
-            } else {
-                fin_de_ligne();
-            }
-        }
-        if (e.size() > LecteurStations::longueur_max) {
-            e.resize(LecteurStations::longueur_max);
-        }
-        tous.push_back(std::move(e));
-    }
-}
-
-std::optional<std::string> utf8_de(const std::optional<Texte>& t) {
+std::optional<std::string> utf8_de(const std::optional<ref::Texte>& t) {
     if (!t) {
         return std::nullopt;
     }
-    return en_utf8(Vue(*t));
+    return ref::en_utf8(*t);
 }
 
 // The look-up of the text shown in the town selector, as the page does it, checked
-// against the same look-up over the UTF-32 records.
+// against the same look-up over the reference's records.
 void rechercher(const std::string& chemin, const std::string& affiche,
-                const std::vector<Texte>& oracle) {
-    FUZZ_VERIFIER(utf8_valide(affiche)); // a QString's UTF-8
+                const std::vector<ref::Texte>& oracle) {
+    FUZZ_VERIFIER(ref::utf8_valide(affiche)); // a QString's UTF-8
     const auto cle = cle_element(Vue8(affiche));
-    const auto cle32 = cle_element(Vue(depuis_utf8(affiche)));
+    const auto cle32 = ref::cle_element(ref::depuis_utf8(affiche));
     FUZZ_VERIFIER(utf8_de(cle32) == cle);
 
-    auto ouvert = LecteurStations::ouvrir(chemin);
+    auto ouvert = LecteurStations::ouvrir(systeme(), chemin);
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
     std::string retenu;
-    const Texte* retenu32 = nullptr;
+    const ref::Texte* retenu32 = nullptr;
     std::size_t k = 0;
     while (auto enregistrement = lecteur.suivant_utf8()) {
         FUZZ_VERIFIER(k < oracle.size());
-        FUZZ_VERIFIER(en_utf8(oracle[k]) == *enregistrement); // the same file read again
+        FUZZ_VERIFIER(ref::en_utf8(oracle[k]) == *enregistrement); // the same file read again
         const bool oui = cle && correspond(*enregistrement, Vue8(*cle));
-        FUZZ_VERIFIER(oui == (cle32 && correspond(Vue(oracle[k]), Vue(*cle32))));
+        FUZZ_VERIFIER(oui == (cle32 && ref::correspond(oracle[k], *cle32)));
         if (oui) {
             retenu.assign(*enregistrement);
             retenu32 = &oracle[k];
@@ -134,13 +70,14 @@ void rechercher(const std::string& chemin, const std::string& affiche,
     lecteur.fermer();
 
     const auto lignes = lignes_stations(Vue8(retenu));
-    const auto lignes32 = lignes_stations(retenu32 != nullptr ? Vue(*retenu32) : Vue());
+    const auto lignes32 =
+        ref::lignes_stations(retenu32 != nullptr ? ref::Vue(*retenu32) : ref::Vue());
     FUZZ_VERIFIER(!lignes.empty());
     FUZZ_VERIFIER(lignes.size() == lignes32.size());
     for (std::size_t j = 0; j < lignes.size(); ++j) {
-        FUZZ_VERIFIER(en_utf8(lignes32[j]) == lignes[j]);
+        FUZZ_VERIFIER(ref::en_utf8(lignes32[j]) == lignes[j]);
         // A double click hands the line's frequency over, cut at its first blank.
-        FUZZ_VERIFIER(en_utf8(extrait2(Vue(lignes32[j]))) == extrait2(Vue8(lignes[j])));
+        FUZZ_VERIFIER(ref::en_utf8(ref::extrait2(lignes32[j])) == extrait2(Vue8(lignes[j])));
     }
 }
 
@@ -155,16 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::vector<std::string> lus;
     std::vector<std::string> elements;
     std::vector<std::optional<std::string>> elements_par_enregistrement;
-    auto ouvert = LecteurStations::ouvrir(fichier.chemin());
+    auto ouvert = LecteurStations::ouvrir(systeme(), fichier.chemin());
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
     while (auto e = lecteur.suivant_utf8()) {
-        FUZZ_VERIFIER(utf8_valide(*e));
+        FUZZ_VERIFIER(ref::utf8_valide(*e));
         FUZZ_VERIFIER(e->find('\0') == Vue8::npos);
-        FUZZ_VERIFIER(depuis_utf8(*e).size() <= LecteurStations::longueur_max);
+        FUZZ_VERIFIER(ref::depuis_utf8(*e).size() <= LecteurStations::longueur_max);
         auto element = element_ville(*e);
         if (element) {
-            FUZZ_VERIFIER(utf8_valide(*element));                   // shown as it is
+            FUZZ_VERIFIER(ref::utf8_valide(*element));              // shown as it is
             FUZZ_VERIFIER(cle_element(Vue8(*element)).has_value()); // " (" after a key
             elements.push_back(*element);
         }
@@ -175,27 +112,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const Codage codage = lecteur.codage();
     lecteur.fermer();
 
-    // The UTF-32 reading of the same bytes from memory, and the plain reading.
-    std::vector<Texte> lus32;
-    auto memoire = LecteurStations::depuis_octets(octets);
-    while (auto e = memoire.suivant()) {
-        lus32.push_back(std::move(*e));
+    // The same bytes from memory in blocks of 1 to 8 bytes, so that every rule meets the
+    // end of a block; and the reference's reading of the whole text.
+    auto memoire = LecteurStations::depuis_octets(octets, 1 + taille % 8);
+    std::size_t k = 0;
+    while (auto e = memoire.suivant_utf8()) {
+        FUZZ_VERIFIER(k < lus.size() && *e == lus[k]);
+        ++k;
     }
+    FUZZ_VERIFIER(k == lus.size());
     FUZZ_VERIFIER(memoire.codage() == codage);
-    FUZZ_VERIFIER(lus32 == lecture_simple(octets));
+    const std::vector<ref::Texte> lus32 = ref::enregistrements(octets);
     FUZZ_VERIFIER(lus32.size() == lus.size());
-    for (std::size_t k = 0; k < lus.size(); ++k) {
-        const Vue e32 = lus32[k];
+    for (k = 0; k < lus.size(); ++k) {
+        const ref::Vue e32 = lus32[k];
         const Vue8 e8 = lus[k];
-        FUZZ_VERIFIER(en_utf8(e32) == e8);
-        FUZZ_VERIFIER(en_utf8(extrait1(e32)) == extrait1(e8));
-        FUZZ_VERIFIER(en_utf8(extrait2(e32)) == extrait2(e8));
-        FUZZ_VERIFIER(en_utf8(restex(e32)) == restex(e8));
-        FUZZ_VERIFIER(en_utf8(sans_blancs(e32)) == sans_blancs(e8));
-        const auto element32 = element_ville(Vue(lus32[k]));
+        FUZZ_VERIFIER(ref::en_utf8(e32) == e8);
+        FUZZ_VERIFIER(ref::en_utf8(ref::extrait1(e32)) == extrait1(e8));
+        FUZZ_VERIFIER(ref::en_utf8(ref::extrait2(e32)) == extrait2(e8));
+        FUZZ_VERIFIER(ref::en_utf8(ref::restex(e32)) == restex(e8));
+        FUZZ_VERIFIER(ref::en_utf8(ref::sans_blancs(e32)) == sans_blancs(e8));
+        const auto element32 = ref::element_ville(e32);
         FUZZ_VERIFIER(utf8_de(element32) == elements_par_enregistrement[k]);
         if (element32) {
-            FUZZ_VERIFIER(utf8_de(cle_element(Vue(*element32))) ==
+            FUZZ_VERIFIER(utf8_de(ref::cle_element(*element32)) ==
                           cle_element(Vue8(*elements_par_enregistrement[k])));
         }
     }
@@ -205,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         rechercher(fichier.chemin(), elements[taille % elements.size()], lus32);
     }
     // A text typed in the selector: the input's first bytes, as a QString would hold them.
-    rechercher(fichier.chemin(), en_utf8(depuis_utf8(std::string_view(octets).substr(0, 48))),
-               lus32);
+    rechercher(fichier.chemin(),
+               ref::en_utf8(ref::depuis_utf8(std::string_view(octets).substr(0, 48))), lus32);
     return 0;
 }

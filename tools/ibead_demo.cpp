@@ -8,12 +8,13 @@
 //     prints the drive root that the program would take for the player, found by the
 //     same scan; exits with 1 when there is none.
 
+#include "egaliseur/courbes_defaut.h"
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
 #include "settings/tampon.h"
 
 #include <array>
@@ -46,19 +47,7 @@ constexpr std::array<std::uint32_t, champs::nb_presets> presets_paris = {
 };
 
 // Curves 0 to 9 as the player ships them, curve 10 ("perso") set by its owner.
-constexpr std::array<std::array<int, champs::nb_bandes>, champs::nb_courbes> courbes = {{
-    {0, 0, 0, 0, 0},
-    {12, -2, -4, 0, 8},
-    {-4, 8, 8, -2, 0},
-    {18, -4, -2, 14, 14},
-    {8, 8, 8, -3, 0},
-    {12, 12, 2, -7, -12},
-    {16, -2, 0, 13, 14},
-    {14, 12, 10, -3, -2},
-    {-3, 7, 7, 5, 2},
-    {0, -3, -1, 7, 0},
-    {4, 2, 0, 3, 6},
-}};
+constexpr std::array<std::int16_t, champs::nb_bandes> courbe_perso = {4, 2, 0, 3, 6};
 
 constexpr int preset_choisi = 4; // France Musique
 
@@ -71,8 +60,10 @@ Tampon image_demo() {
     copier_freq_courante(t, preset_choisi);
     for (int p = 0; p < champs::nb_courbes; ++p) {
         for (int b = 0; b < champs::nb_bandes; ++b) {
-            ecrire_bande(t, champs::bande(p, b),
-                         courbes[static_cast<std::size_t>(p)][static_cast<std::size_t>(b)]);
+            const auto& courbe = p == champs::nb_courbes - 1
+                                     ? courbe_perso
+                                     : courbes_defaut[static_cast<std::size_t>(p)];
+            ecrire_bande(t, champs::bande(p, b), courbe[static_cast<std::size_t>(b)]);
         }
     }
     ecrire_option(t, champs::egal_actif, 1);      // Jazz

@@ -1,10 +1,6 @@
 #include "app/form1.h"
 
-#include "app/controles.h"
-#include "app/icone.h"
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
-#include "fm/frequence.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
@@ -12,19 +8,21 @@
 #include "plateforme/balayage.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "settings/fichier.h"
+#include "ui/controles.h"
+#include "ui/icone.h"
+#include "ui/messages.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -62,6 +60,47 @@ std::string sans_espaces(const std::string& texte) {
     return texte.substr(debut, fin - debut + 1);
 }
 
+// The hint line: its text wrapped at its width, one line per line spacing of its font in
+// whole pixels, so that two lines fit the strip left at the window's foot.
+class LigneIndication : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int hauteur_texte(int largeur) const {
+        return static_cast<int>(lignes(largeur).size()) * fontMetrics().lineSpacing();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm = fontMetrics();
+        int y = fm.ascent();
+        for (const QString& ligne : lignes(width())) {
+            p.drawText(0, y, ligne);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    QStringList lignes(int largeur) const {
+        QStringList l;
+        if (text().isEmpty())
+            return l;
+        QTextLayout mise(text(), font());
+        mise.beginLayout();
+        for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+            ligne.setLineWidth(largeur);
+            QString morceau = text().mid(ligne.textStart(), ligne.textLength());
+            while (morceau.endsWith(QLatin1Char(' ')))
+                morceau.chop(1);
+            l << morceau;
+        }
+        mise.endLayout();
+        return l;
+    }
+};
+
 // A non-negative number with the blank of its sign place.
 QString nombre_signe(long long n) {
     return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
@@ -69,63 +108,13 @@ QString nombre_signe(long long n) {
 
 } // namespace
 
-QString raison_echec(const std::error_code& code) {
-    if (code == std::errc::no_such_file_or_directory) {
-        return QStringLiteral("fichier ou dossier introuvable");
-    }
-    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted) {
-        return QStringLiteral("accès refusé");
-    }
-    if (code == std::errc::read_only_file_system) {
-        return QStringLiteral("le disque est protégé en écriture");
-    }
-    if (code == std::errc::no_space_on_device) {
-        return QStringLiteral("le disque est plein");
-    }
-    if (code == std::errc::io_error) {
-        return QStringLiteral("erreur du périphérique");
-    }
-    return QString::fromStdString(code.message());
-}
-
-// ---------------------------------------------------------------------------------------
-
-LabelRacine::LabelRacine(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-}
-
-void LabelRacine::definir(const QString& texte) {
-    setText(texte);
-    // Tooltips guess at markup: give the root as escaped rich text so it shows as typed.
-    setToolTip(
-        texte.isEmpty()
-            ? QString()
-            : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(texte.toHtmlEscaped()));
-    setAccessibleName(texte);
-    update();
-}
-
-QString LabelRacine::texte_affiche() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2);
-}
-
-void LabelRacine::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    drawFrame(&p);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, texte_affiche());
-}
-
 // ---------------------------------------------------------------------------------------
 
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    QStringList noms = {"Command5", "Command6", "Command3", "show_egal", "Command9",
-                        "Command1", "enreg_ibead", "Command2", "Command8", "fin"};
+    QStringList noms = {"Command5", "Command6",    "Command3", "show_egal", "Command9",
+                        "Command1", "enreg_ibead", "Command2", "Command8",  "fin"};
     const auto groupe = [&noms](const QString& nom, int n) {
         for (int k = 0; k < n; ++k)
             noms << nom + QLatin1Char('_') + QString::number(k);
@@ -134,9 +123,13 @@ void Form1::ordre_tabulation() {
     noms << "VScroll2";
     for (int k = 0; k < 15; ++k)
         noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << "enreg_f_fm" << "Combo2" << "List1" << "Combo1";
+    noms << "enreg_f_fm"
+         << "Combo2"
+         << "List1"
+         << "Combo1";
     groupe("VScroll1", 5);
-    noms << "def_egal" << "raz_egali";
+    noms << "def_egal"
+         << "raz_egali";
     groupe("Option1", 12);
     groupe("Option3", 6);
     groupe("Option4", 7);
@@ -144,7 +137,8 @@ void Form1::ordre_tabulation() {
     groupe("Option6", 5);
     groupe("Option7", 6);
     groupe("Option8", 2);
-    noms << "VScroll3" << "VScroll4";
+    noms << "VScroll3"
+         << "VScroll4";
     groupe("Option9", 6);
     groupe("Option10", 2);
     QWidget* avant = nullptr;
@@ -219,12 +213,16 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
                         tw(0, 1680, 4815, 495));
     Label12 =
         etiquette("Label12", QStringLiteral("Disque ibead trouvé :"), tw(120, 2640, 1935, 255));
-    Label13 = etiquette("Label13", QString(), tw(0, 6240, 6855, 615));
+    Label13 = new LigneIndication(this);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    Label13->setTextFormat(Qt::PlainText);
+    fond(Label13, vert);
 
     Label11 = new LabelRacine(this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setGeometry(tw(2400, 2520, 1212, 372));
     fond(Label11, palette().color(QPalette::Button));
+    placer_indication();
 
     Label10->setMouseTracking(true);
     Label10->installEventFilter(this);
@@ -267,7 +265,26 @@ void Form1::statut(const QString& texte) {
 }
 
 void Form1::indication(const QString& texte) {
+    if (texte == Label13->text())
+        return; // every move of the pointer over a button comes here
     Label13->setText(texte);
+    placer_indication();
+}
+
+// The hint line runs past the window's right and bottom edges: it wraps at the visible
+// width and, when one line is not enough, grows upwards from the bottom edge over the foot
+// of the pages, where only their frames' bottom lines lie.
+void Form1::placer_indication() {
+    const QRect prevue = tw(0, 6240, 6855, 615);
+    const int largeur = std::min(prevue.width(), width() - prevue.left());
+    const int visible = height() - prevue.top();
+    const int hauteur =
+        std::max(visible, static_cast<LigneIndication*>(Label13)->hauteur_texte(largeur));
+    Label13->setGeometry(prevue.left(), height() - hauteur, largeur, hauteur);
+    if (hauteur > visible)
+        Label13->raise();
+    else
+        Label13->stackUnder(Label11); // back under the pages, where it was placed
 }
 
 void Form1::montrer_page(QWidget* page) {
@@ -278,9 +295,7 @@ void Form1::montrer_page(QWidget* page) {
             p->hide();
         }
     }
-    const bool accueil = page == nullptr;
-    generale->Frame8()->setVisible(accueil);
-    generale->Frame13()->setVisible(accueil);
+    generale->montrer(page == nullptr);
     if (page != nullptr) {
         page->show();
         page->raise();
@@ -364,7 +379,7 @@ bool Form1::Form_Load() {
         balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
             QCoreApplication::processEvents();
             if (!trouve.empty()) {
-                Label11->definir(QString::fromStdString(trouve));
+                Label11->definir(chemin_affiche(trouve));
             }
             QCoreApplication::processEvents();
         });
@@ -386,25 +401,24 @@ bool Form1::Form_Load() {
     const auto t = plateforme_.taille(chemin);
     const bool taille_juste = t && t.valeur() == taille_tampon;
     if (!t) {
-        Messages::afficher(this,
-                           QStringLiteral("attention : la taille du fichier %1 ne peut pas "
-                                          "être lue (%2)")
-                               .arg(QString::fromStdString(chemin), raison_echec(t.echec().code)));
+        Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
+                                                "être lue (%2)")
+                                     .arg(chemin_affiche(chemin), raison_affichee(t.echec().code)));
     } else if (t.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("attention") +
                                      nombre_signe(static_cast<long long>(t.valeur())));
     }
 
-    Label11->definir(QString::fromStdString(racine));
+    Label11->definir(chemin_affiche(racine));
     egaliseur->remplir_combo1();
-    chemin_ibead = QString::fromStdString(chemin);
+    chemin_ibead = chemin;
     if (!taille_juste) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
     chemin_actif = chemin_ibead;
     fin_init();
-    page_fm->remplir_villes(QString::fromStdString(dossier_programme_));
+    page_fm->remplir_villes(plateforme_, dossier_programme_);
     Command2->setEnabled(sauvegarde_presente());
     return true;
 }
@@ -415,73 +429,47 @@ void Form1::echec_chargement() {
 }
 
 void Form1::fin_init() {
-    if (const auto lus = lire_fichier(chemin_actif.toStdString(), tampon); !lus) {
+    if (const auto lus = plateforme_.lire_fichier(chemin_actif, tampon); !lus) {
         echec_chargement();
         return;
     }
     egaliseur->remplir_egal_defaut();
 
-    // Each control is set from the image in turn, its rule running as it is set; the first
-    // value that cannot be shown stops the load there.
-    auto option = [this](GroupeOptions& groupe, std::size_t champ, int nb) {
-        const std::optional<int> v = lire_option(tampon, champ, nb);
-        if (v) {
-            groupe.selectionner(*v);
-        }
-        return v.has_value();
+    // Each page sets its controls from the image in turn, their rules running as they are
+    // set; the first value that cannot be shown stops the load there.
+    const std::function<bool()> etapes[] = {
+        [this] { return egaliseur->charger_egal_actif(); },
+        [this] {
+            page_fm->charger_frequences();
+            return page_fm->charger_preset();
+        },
+        [this] { return parametre->charger(); },
+        [this] { return srs->charger_options(); },
+        [this] { return generale->charger_touche_ab(); },
+        [this] { return generale->charger_contraste(); },
+        [this] {
+            srs->charger_niveaux();
+            return egaliseur->charger_courbe_choisie();
+        },
     };
-    if (!option(egaliseur->Option1(), champs::egal_actif, champs::nb_egal_actif)) {
-        echec_chargement();
-        return;
-    }
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
-    for (int k = 0; k < champs::nb_presets; ++k) {
-        const std::uint32_t khz = lire_frequence(tampon, champs::freq_preset(k));
-        page_fm->Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
-    }
-    const std::pair<GroupeOptions*, std::pair<std::size_t, int>> groupes[] = {
-        {&page_fm->Option2(), {champs::num_preset_fm, champs::nb_num_preset_fm}},
-        {&parametre->Option3(), {champs::mode_repetition, champs::nb_mode_repetition}},
-        {&parametre->Option4(), {champs::qualite_enreg, champs::nb_qualite_enreg}},
-        {&parametre->Option5(), {champs::vitesse_defil, champs::nb_vitesse_defil}},
-        {&parametre->Option6(), {champs::extinction_auto, champs::nb_extinction_auto}},
-        {&parametre->Option7(), {champs::retroeclairage, champs::nb_retroeclairage}},
-        {&parametre->Option8(), {champs::mode_usb, champs::nb_mode_usb}},
-        {&srs->Option9(), {champs::ecouteurs, champs::nb_ecouteurs}},
-        {&srs->Option10(), {champs::focus, champs::nb_focus}},
-        {&generale->Option11(), {champs::touche_ab, champs::nb_touche_ab}},
-    };
-    for (const auto& [groupe, champ] : groupes) {
-        if (!option(*groupe, champ.first, champ.second)) {
+    for (const auto& etape : etapes) {
+        if (!etape()) {
             echec_chargement();
             return;
         }
     }
-    const std::optional<int> contraste = lire_contraste(tampon);
-    if (!contraste) {
-        echec_chargement();
-        return;
-    }
-    generale->VScroll2()->setValue(*contraste);
-    srs->VScroll3()->setValue(lire_niveau(tampon, champs::true_bass));
-    srs->VScroll4()->setValue(lire_niveau(tampon, champs::son_3d));
-    if (!egaliseur->Combo1_Click(true) || !egaliseur->maj_fen_aa(true)) {
-        echec_chargement();
-        return;
-    }
-    generale->Label1()->setText(QString::number(generale->VScroll2()->value()));
+    generale->afficher_contraste();
     statut(texte_charge);
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
-    Messages::afficher(this,
-                       QStringLiteral("%1\n%2\n%3")
-                           .arg(action, QString::fromStdString(chemin), raison_echec(echec.code)));
+    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
+                                 .arg(action, chemin_affiche(chemin), raison_affichee(echec.code)));
 }
 
 void Form1::enreg_ibead_Click() {
     chemin_actif = chemin_ibead;
-    const std::string chemin = chemin_ibead.toStdString();
+    const std::string chemin = chemin_ibead;
     const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
     const QString attributs =
         QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
@@ -503,7 +491,7 @@ void Form1::enreg_ibead_Click() {
         reproteger();
         return;
     }
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         signaler(non_ecrit, chemin, r.echec());
         reproteger();
         return;
@@ -539,11 +527,11 @@ void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
     const auto avant = plateforme_.taille(chemin);
     const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
-    if (const auto r = ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
         // cannot pass for a backup later.
         if (nouvelle) {
-            QFile::remove(QString::fromStdString(chemin));
+            (void)plateforme_.supprimer(chemin);
         }
         signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
         Command2->setEnabled(sauvegarde_presente());
@@ -554,7 +542,7 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command2_Click() {
-    chemin_actif = QString::fromStdString(chemin_sauvegarde());
+    chemin_actif = chemin_sauvegarde();
     fin_init();
 }
 

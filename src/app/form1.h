@@ -2,9 +2,11 @@
 // The program's single window: page buttons, action buttons, status line, hint line, the
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.
 
+#include "app/adresses.h"
+#include "commun/resultat.h"
 #include "plateforme/plateforme.h"
-#include "settings/resultat.h"
 #include "settings/tampon.h"
+#include "ui/label_racine.h"
 
 #include <QLabel>
 #include <QString>
@@ -22,25 +24,12 @@ class PageGenerale;
 class PageParametre;
 class PageSrs;
 
-// The project's own addresses, shown on the home page.
-inline const QString adresse_contact = QStringLiteral("ibead@example.org");
-inline const QString adresse_mise_a_jour = QStringLiteral("https://example.org/ibead");
+// The project's own addresses, shown on the home page (build options IBEAD_CONTACT and
+// IBEAD_MISE_A_JOUR).
+inline const QString adresse_contact = QString::fromUtf8(construction::contact);
+inline const QString adresse_mise_a_jour = QString::fromUtf8(construction::mise_a_jour);
 
 inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)");
-
-// A one-line label, single border, centred, plain text, drawn elided in the middle when the
-// text does not fit; text() stays the whole text.
-class LabelRacine : public QLabel {
-    Q_OBJECT
-public:
-    explicit LabelRacine(QWidget* parent = nullptr);
-    void definir(const QString& texte);
-    // What is drawn: the whole text, or its middle elided.
-    QString texte_affiche() const;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -48,15 +37,27 @@ public:
     explicit Form1(Plateforme& plateforme, QWidget* parent = nullptr);
     ~Form1() override;
 
-    Tampon tampon{};
-    QString chemin_ibead;
-    QString chemin_actif;
-
     // Start-up: centring, drive scan, size checks, first load, town list, backup test.
     // False when no player was found (after its message): the window must not be shown.
     bool Form_Load();
     // Loads chemin_actif into the image and every page.
     void fin_init();
+
+    // What tests and tools may read; the controls are found by their object names.
+    const Tampon& image() const { return tampon; }
+    const std::string& chemin_du_joueur() const { return chemin_ibead; }
+    const std::string& chemin_a_charger() const { return chemin_actif; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Tampon tampon{};
+    // The system's own paths, as the scan found them.
+    std::string chemin_ibead;
+    std::string chemin_actif;
 
     // The window's own controls.
     QPushButton* Command5 = nullptr;    // "Général"
@@ -82,14 +83,9 @@ public:
     PageParametre* parametre = nullptr;
     PageSrs* srs = nullptr;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
     void statut(const QString& texte);
     void indication(const QString& texte);
+    void placer_indication();
     // Shows one page: nullptr is the home page.
     void montrer_page(QWidget* page);
     void centrer();
@@ -106,9 +102,5 @@ private:
     Plateforme& plateforme_;
     std::string dossier_programme_;
 };
-
-// The reason of a failure in the user's words: French for the common cases, the system's
-// text otherwise.
-QString raison_echec(const std::error_code& code);
 
 } // namespace ibead

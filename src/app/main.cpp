@@ -1,8 +1,8 @@
 // Finds the i-bead, loads its settings and shows the window; ends when it closes.
 
-#include "app/form1.h"
-#include "app/icone.h"
+#include "app/lancement.h"
 #include "plateforme/delai.h"
+#include "ui/icone.h"
 
 #include <QApplication>
 
@@ -11,11 +11,5 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ibead::icone_programme());
     // A drive that does not answer is given up on after 3 s instead of freezing the start.
     const auto plateforme = std::make_shared<ibead::PlateformeDelai>(ibead::plateforme_systeme());
-    ibead::Form1 fenetre(*plateforme);
-    // No player: the start-up has said so; the window is never shown.
-    if (!fenetre.Form_Load()) {
-        return 0;
-    }
-    fenetre.show();
-    return QApplication::exec();
+    return ibead::lancer(*plateforme);
 }

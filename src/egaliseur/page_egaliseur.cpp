@@ -1,8 +1,9 @@
 #include "egaliseur/page_egaliseur.h"
 
-#include "app/messages.h"
+#include "egaliseur/courbes_defaut.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,13 +33,6 @@ const int largeurs_noms_bandes[champs::nb_bandes] = {255, 375, 255, 255, 375};
 const char* const legendes_option1[champs::nb_egal_actif] = {
     "Normal", "Jazz",           "Pop",    "Rock",      "Classique", "Extrême basse", "Techno",
     "Dance",  "Live (concert)", "Reggae", "Personnel", "Auto",
-};
-
-// Default curves, by curve then band.
-constexpr std::int16_t courbes_defaut[champs::nb_courbes][champs::nb_bandes] = {
-    {0, 0, 0, 0, 0},  {12, -2, -4, 0, 8},   {-4, 8, 8, -2, 0},   {18, -4, -2, 14, 14},
-    {8, 8, 8, -3, 0}, {12, 12, 2, -7, -12}, {16, -2, 0, 13, 14}, {14, 12, 10, -3, -2},
-    {-3, 7, 7, 5, 2}, {0, -3, -1, 7, 0},    {0, 0, 0, 0, 0},
 };
 
 } // namespace
@@ -171,7 +165,7 @@ void PageEgaliseur::remplir_egal_defaut() {
     for (int p = 0; p < champs::nb_courbes; ++p)
         for (int b = 0; b < champs::nb_bandes; ++b)
             egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)] =
-                courbes_defaut[p][b];
+                courbes_defaut[static_cast<std::size_t>(p)][static_cast<std::size_t>(b)];
 }
 
 int PageEgaliseur::courbe() const {
@@ -188,6 +182,17 @@ bool PageEgaliseur::Combo1_Click(bool pendant_chargement) {
 
 bool PageEgaliseur::maj_fen_aa(bool pendant_chargement) {
     return charger_courbe(pendant_chargement);
+}
+
+bool PageEgaliseur::charger_egal_actif() {
+    const std::optional<int> k = lire_option(tampon_, champs::egal_actif, option1_.nombre());
+    if (k)
+        option1_.selectionner(*k);
+    return k.has_value();
+}
+
+bool PageEgaliseur::charger_courbe_choisie() {
+    return Combo1_Click(true) && maj_fen_aa(true);
 }
 
 bool PageEgaliseur::charger_courbe(bool pendant_chargement) {
@@ -238,13 +243,26 @@ void PageEgaliseur::def_egal_Click() {
     if (p < 0)
         return;
     for (int b = 0; b < champs::nb_bandes; ++b)
-        VScroll1(b)->setValue(
-            egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)]);
+        mettre_bande(b, egal_defaut[static_cast<std::size_t>(b)][static_cast<std::size_t>(p)]);
 }
 
 void PageEgaliseur::raz_egali_Click() {
     for (int b = 0; b < champs::nb_bandes; ++b)
-        VScroll1(b)->setValue(0);
+        mettre_bande(b, 0);
+}
+
+void PageEgaliseur::mettre_bande(int b, int v) {
+    BarreVerticale* barre = VScroll1(b);
+    if (barre->value() != v) {
+        barre->setValue(v); // its rule writes the band
+        return;
+    }
+    // A slider that does not move runs no rule, but a band it could not show kept its
+    // bytes: the image must hold what the slider shows, or the next load fails.
+    const int p = courbe();
+    if (p < 0 || lire_bande(tampon_, champs::bande(p, b)) == v)
+        return;
+    VScroll1_Change(b, v);
 }
 
 bool PageEgaliseur::eventFilter(QObject* objet, QEvent* evenement) {

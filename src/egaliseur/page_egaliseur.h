@@ -1,8 +1,8 @@
 #pragma once
 // The equalizer page: the active equalizer and the five bands of the eleven curves.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 
@@ -38,6 +38,11 @@ public:
     bool Combo1_Click(bool pendant_chargement = false);
     bool maj_fen_aa(bool pendant_chargement = false);
 
+    // Load steps: Option1 from egal_actif; later the Click rule of Combo1 then maj_fen_aa.
+    // False when the image holds what no control can show.
+    bool charger_egal_actif();
+    bool charger_courbe_choisie();
+
     // egal_defaut[band][curve].
     std::array<std::array<std::int16_t, 11>, 5> egal_defaut{};
 
@@ -54,6 +59,8 @@ private:
     void VScroll1_Change(int b, int v);
     void def_egal_Click();
     void raz_egali_Click();
+    // Sets slider b for the two reset buttons.
+    void mettre_bande(int b, int v);
 
     Tampon& tampon_;
     Statut statut_;

@@ -1,21 +1,21 @@
 #include "fm/page_fm.h"
 
-#include "app/messages.h"
 #include "fm/frequence.h"
 #include "fm/stations.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -83,31 +83,15 @@ private:
     bool en_saisie_ = false;
 };
 
-std::string chemin_systeme(const QString& chemin) {
-#ifdef Q_OS_WIN
-    return chemin.toStdString(); // UTF-8, widened by the reader
-#else
-    return QFile::encodeName(chemin).toStdString();
-#endif
-}
-
+// The reader refuses a file above its size limit with EFBIG: said in the list's terms.
 QString raison(const Echec& e) {
-    const std::error_code& c = e.code;
-    if (c == std::errc::no_such_file_or_directory)
-        return QStringLiteral("le fichier est introuvable");
-    if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted)
-        return QStringLiteral("l'accès au fichier est refusé");
-    if (c == std::errc::is_a_directory)
-        return QStringLiteral("c'est un dossier et non un fichier");
-    if (c == std::errc::file_too_large)
+    if (e.code == std::errc::file_too_large)
         return QStringLiteral("le fichier est trop gros pour une liste de stations");
-    if (c == std::errc::io_error)
-        return QStringLiteral("erreur de lecture du périphérique");
-    return QString::fromLocal8Bit(c.message());
+    return raison_affichee(e.code);
 }
 
-QString nom_affiche(const QString& chemin) {
-    return QDir::toNativeSeparators(chemin);
+QString nom_affiche(const std::string& chemin) {
+    return QDir::toNativeSeparators(chemin_affiche(chemin));
 }
 
 // Lets pending events run now and then while a long file is read without adding items,
@@ -289,8 +273,23 @@ QPushButton* PageFm::enreg_f_fm() const {
 int PageFm::case_fm() const {
     return case_fm_;
 }
-QString PageFm::chemin_stations() const {
+std::string PageFm::chemin_stations() const {
     return chemin_stations_;
+}
+
+void PageFm::charger_frequences() {
+    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    for (int k = 0; k < champs::nb_presets; ++k) {
+        const std::uint32_t khz = lire_frequence(tampon_, champs::freq_preset(k));
+        Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
+    }
+}
+
+bool PageFm::charger_preset() {
+    const std::optional<int> k = lire_option(tampon_, champs::num_preset_fm, option2_.nombre());
+    if (k)
+        option2_.selectionner(*k);
+    return k.has_value();
 }
 
 void PageFm::colorer(int k, const QColor& c) {
@@ -310,13 +309,15 @@ bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
             if (static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton)
                 choisir_case(k);
             break;
-        case QEvent::KeyPress:
-            // Space chooses the box from the keyboard, as a click does.
-            if (static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Space) {
+        case QEvent::KeyPress: {
+            // Enter chooses the box from the keyboard, as a click does; Space is typed.
+            const int touche = static_cast<QKeyEvent*>(evenement)->key();
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
                 choisir_case(k);
                 return true;
             }
             break;
+        }
         default:
             break;
         }
@@ -344,8 +345,8 @@ void PageFm::choisir_case(int k) {
 void PageFm::transferer(const QListWidgetItem* station) {
     if (!station)
         return;
-    const Texte ligne = station->text().toStdU32String();
-    Text1(case_fm_)->setText(QString::fromStdU32String(Texte(extrait2(ligne))));
+    const QByteArray ligne = station->text().toUtf8();
+    Text1(case_fm_)->setText(qtexte(extrait2(Vue8(ligne.constData(), ligne.size()))));
     const int ancienne = case_fm_;
     case_fm_ = (case_fm_ + 1) % champs::nb_presets;
     colorer(case_fm_, couleur_suivante());
@@ -376,12 +377,13 @@ void PageFm::valider() {
     }
 }
 
-void PageFm::remplir_villes(const QString& dossier_programme) {
-    chemin_stations_ = dossier_programme + QStringLiteral("station_fm2.csv");
+void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_programme) {
+    plateforme_ = &plateforme;
+    chemin_stations_ = dossier_programme + "station_fm2.csv";
     if (remplissage_en_cours_ || recherche_en_cours_)
         return;
     combo2_->clear();
-    auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
+    auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
     if (!ouvert) {
         Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
                                                 "utilisée : %2. Le choix de la ville reste vide.")
@@ -428,7 +430,7 @@ void PageFm::remplir_villes(const QString& dossier_programme) {
 }
 
 void PageFm::rechercher_ville() {
-    if (remplissage_en_cours_ || chemin_stations_.isEmpty())
+    if (remplissage_en_cours_ || chemin_stations_.empty())
         return;
     ville_demandee_ = combo2_->currentText();
     if (recherche_en_cours_) {
@@ -444,7 +446,7 @@ void PageFm::rechercher_ville() {
         list1_->clear();
         const QByteArray demandee = ville_demandee_.toUtf8();
         const auto cle = cle_element(Vue8(demandee.constData(), demandee.size()));
-        auto ouvert = LecteurStations::ouvrir(chemin_systeme(chemin_stations_));
+        auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
         if (!ouvert) {
             Messages::afficher(this,
                                QStringLiteral("La liste des stations %1 ne peut pas être "

@@ -1,13 +1,14 @@
 #pragma once
 // The FM presets page: 15 preset boxes and buttons, the town selector and station list.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 #include <QString>
 
 #include <array>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -19,6 +20,7 @@ class QPushButton;
 namespace ibead {
 
 class ModeleVilles;
+class Plateforme;
 
 class PageFm : public QGroupBox {
     Q_OBJECT
@@ -33,11 +35,17 @@ public:
     QPushButton* enreg_f_fm() const;
     int case_fm() const;
 
+    // Load steps, each setting its controls from the image and running their rules: the
+    // fifteen boxes (never fails), then Option2 (false when num_preset_fm has no button).
+    void charger_frequences();
+    bool charger_preset();
+
     // Start-up: sets chemin_stations from the program folder (ending with its separator),
     // fills Combo2 with the towns and selects the first one. A list that cannot be used is
-    // reported once in a message box and leaves Combo2 empty.
-    void remplir_villes(const QString& dossier_programme);
-    QString chemin_stations() const;
+    // reported once in a message box and leaves Combo2 empty. The list is read through
+    // `plateforme`, here and at each look-up.
+    void remplir_villes(Plateforme& plateforme, const std::string& dossier_programme);
+    std::string chemin_stations() const;
 
     // Box colours.
     static QColor couleur_blanche();
@@ -64,7 +72,8 @@ private:
     QListWidget* list1_ = nullptr;
     QPushButton* enreg_f_fm_ = nullptr;
     int case_fm_ = 0;
-    QString chemin_stations_;
+    Plateforme* plateforme_ = nullptr;
+    std::string chemin_stations_;
 
     // A look-up lets events run while it fills List1: a town chosen meanwhile is kept
     // here and the running look-up starts again with it once its file is closed.

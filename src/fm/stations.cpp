@@ -3,41 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace ibead {
 
 // ---- Fields ----
-// The same rules over UTF-32 and over valid UTF-8: the separators are ASCII, so a byte
-// search finds them as a character search would.
+// The separators are ASCII: in valid UTF-8 a byte search finds them as a character
+// search would.
 
 namespace {
 
-template <class V> V avant(V texte, typename V::value_type separateur) {
+Vue8 avant(Vue8 texte, char separateur) {
     const auto p = texte.find(separateur);
-    return p == V::npos ? texte : texte.substr(0, p);
+    return p == Vue8::npos ? texte : texte.substr(0, p);
 }
 
-template <class V> V apres(V texte, typename V::value_type separateur) {
+Vue8 apres(Vue8 texte, char separateur) {
     const auto p = texte.find(separateur);
-    return p == V::npos ? V{} : texte.substr(p + 1);
+    return p == Vue8::npos ? Vue8{} : texte.substr(p + 1);
 }
 
-template <class V> V blancs_retires(V texte) {
-    const auto debut = texte.find_first_not_of(typename V::value_type(' '));
-    if (debut == V::npos)
-        return {};
-    const auto fin = texte.find_last_not_of(typename V::value_type(' '));
-    return texte.substr(debut, fin - debut + 1);
-}
-
-// Without its last character; the text is not empty.
-Vue sans_dernier(Vue texte) {
-    return texte.substr(0, texte.size() - 1);
-}
+// Without its last character, all of its bytes; the text is not empty.
 Vue8 sans_dernier(Vue8 texte) {
     std::size_t n = texte.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(texte[n]) & 0xC0) == 0x80)
@@ -45,110 +31,71 @@ Vue8 sans_dernier(Vue8 texte) {
     return texte.substr(0, n);
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::optional<T> element_de(V enregistrement) {
-    using C = typename V::value_type;
-    const V premier = blancs_retires(avant(enregistrement, C(';')));
+} // namespace
+
+Vue8 extrait1(Vue8 texte) {
+    return avant(texte, ';');
+}
+Vue8 extrait2(Vue8 texte) {
+    return avant(texte, ' ');
+}
+Vue8 restex(Vue8 texte) {
+    return apres(texte, ';');
+}
+Vue8 sans_blancs(Vue8 texte) {
+    const auto debut = texte.find_first_not_of(' ');
+    if (debut == Vue8::npos)
+        return {};
+    const auto fin = texte.find_last_not_of(' ');
+    return texte.substr(debut, fin - debut + 1);
+}
+
+std::optional<std::string> element_ville(Vue8 enregistrement) {
+    const Vue8 premier = sans_blancs(extrait1(enregistrement));
     if (premier.empty())
         return std::nullopt;
-    const V cle = sans_dernier(premier);
-    const V second = blancs_retires(avant(apres(enregistrement, C(';')), C(';')));
-    T element;
+    const Vue8 cle = sans_dernier(premier);
+    const Vue8 second = sans_blancs(extrait1(restex(enregistrement)));
+    std::string element;
     element.reserve(cle.size() + second.size() + 3);
     element += cle;
-    element += C(' ');
-    element += C('(');
+    element += " (";
     element += second;
-    element += C(')');
+    element += ')';
     return element;
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::optional<T> cle_de(V element) {
-    const auto p = element.rfind(typename V::value_type('('));
-    if (p == V::npos || p < 1)
+std::optional<std::string> cle_element(Vue8 element) {
+    const auto p = element.rfind('(');
+    if (p == Vue8::npos || p < 1)
         return std::nullopt;
-    return T(sans_dernier(element.substr(0, p)));
+    return std::string(sans_dernier(element.substr(0, p)));
 }
 
-template <class V> bool correspond_a(V enregistrement, V cle) {
-    const V premier = avant(enregistrement, typename V::value_type(';'));
+bool correspond(Vue8 enregistrement, Vue8 cle) {
+    const Vue8 premier = extrait1(enregistrement);
     // Cheap refusal first: the key must begin the record.
     if (premier.size() <= cle.size() || premier.compare(0, cle.size(), cle) != 0)
         return false;
     return sans_dernier(premier).size() == cle.size();
 }
 
-template <class V, class T = std::basic_string<typename V::value_type>>
-std::vector<T> lignes_de(V enregistrement) {
-    using C = typename V::value_type;
-    std::vector<T> lignes;
-    V reste = apres(apres(enregistrement, C(';')), C(';'));
+std::vector<std::string> lignes_stations(Vue8 enregistrement) {
+    std::vector<std::string> lignes;
+    Vue8 reste = restex(restex(enregistrement));
     do {
-        const V frequence = avant(reste, C(';'));
-        reste = apres(reste, C(';'));
-        const V nom = avant(reste, C(';'));
-        reste = apres(reste, C(';'));
-        T ligne;
+        const Vue8 frequence = extrait1(reste);
+        reste = restex(reste);
+        const Vue8 nom = extrait1(reste);
+        reste = restex(reste);
+        std::string ligne;
         ligne.reserve(frequence.size() + nom.size() + 1);
         ligne += frequence;
-        ligne += C(' ');
+        ligne += ' ';
         ligne += nom;
         lignes.push_back(std::move(ligne));
     } while (!reste.empty());
     return lignes;
-}
-
-} // namespace
-
-Vue extrait1(Vue texte) {
-    return avant(texte, U';');
-}
-Vue8 extrait1(Vue8 texte) {
-    return avant(texte, ';');
-}
-Vue extrait2(Vue texte) {
-    return avant(texte, U' ');
-}
-Vue8 extrait2(Vue8 texte) {
-    return avant(texte, ' ');
-}
-Vue restex(Vue texte) {
-    return apres(texte, U';');
-}
-Vue8 restex(Vue8 texte) {
-    return apres(texte, ';');
-}
-Vue sans_blancs(Vue texte) {
-    return blancs_retires(texte);
-}
-Vue8 sans_blancs(Vue8 texte) {
-    return blancs_retires(texte);
-}
-
-std::optional<Texte> element_ville(Vue enregistrement) {
-    return element_de(enregistrement);
-}
-std::optional<std::string> element_ville(Vue8 enregistrement) {
-    return element_de(enregistrement);
-}
-std::optional<Texte> cle_element(Vue element) {
-    return cle_de(element);
-}
-std::optional<std::string> cle_element(Vue8 element) {
-    return cle_de(element);
-}
-bool correspond(Vue enregistrement, Vue cle) {
-    return correspond_a(enregistrement, cle);
-}
-bool correspond(Vue8 enregistrement, Vue8 cle) {
-    return correspond_a(enregistrement, cle);
-}
-std::vector<Texte> lignes_stations(Vue enregistrement) {
-    return lignes_de(enregistrement);
-}
-std::vector<std::string> lignes_stations(Vue8 enregistrement) {
-    return lignes_de(enregistrement);
 }
 
 // ---- Characters ----
@@ -246,26 +193,6 @@ char32_t depuis_1252(unsigned char octet) {
     return octet;
 }
 
-std::string en_utf8(Vue texte) {
-    std::string s;
-    s.reserve(texte.size());
-    for (char32_t c : texte)
-        ajouter_utf8(s, c);
-    return s;
-}
-
-Texte depuis_utf8(std::string_view octets) {
-    Texte t;
-    t.reserve(octets.size());
-    const unsigned char* p = octets_de(octets);
-    const unsigned char* const fin = p + octets.size();
-    while (p != fin) {
-        const long c = decoder_utf8(p, fin);
-        t += c < 0 ? remplacement : static_cast<char32_t>(c);
-    }
-    return t;
-}
-
 // ---- Reading the file ----
 // Two passes over the bytes, a block at a time, so that a list of any size costs little
 // memory: the first decides the encoding, the second turns each block into valid UTF-8
@@ -273,11 +200,6 @@ Texte depuis_utf8(std::string_view octets) {
 
 namespace {
 
-#ifdef IBEAD_BLOC_STATIONS
-constexpr std::size_t taille_bloc = IBEAD_BLOC_STATIONS; // tiny blocks, for the tests
-#else
-constexpr std::size_t taille_bloc = std::size_t{64} << 10;
-#endif
 // The longest incomplete UTF-8 sequence carried from a block to the next one.
 constexpr std::size_t suite_max = 3;
 
@@ -286,41 +208,12 @@ int& compte_ouverts() {
     return n;
 }
 
-#ifdef _WIN32
-std::wstring chemin_large(const std::string& chemin) {
-    std::wstring w;
-    for (char32_t c : depuis_utf8(chemin)) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            w += static_cast<wchar_t>(0xD800 + (c >> 10));
-            w += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            w += static_cast<wchar_t>(c);
-        }
-    }
-    return w;
+bool hors_ascii(unsigned char o) {
+    return o >= 0x80;
 }
-#endif
-
-// The size of an open plain file, or -1 when it is something else or unknown.
-long long taille_fichier(std::FILE* f) {
-#ifdef _WIN32
-    struct _stat64 st {};
-    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-        return -1;
-#else
-    struct stat st {};
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-#endif
-    return static_cast<long long>(st.st_size);
-}
-
-constexpr std::uint64_t uns = 0x0101010101010101u;
-constexpr std::uint64_t hauts = 0x8080808080808080u;
-// Whether a word holds a zero byte.
-constexpr std::uint64_t a_un_zero(std::uint64_t x) {
-    return (x - uns) & ~x & hauts;
+// Neither plain ASCII to copy as it is nor a character: NUL is dropped.
+bool a_decoder(unsigned char o) {
+    return o == 0 || o >= 0x80;
 }
 
 // How many bytes from the start of `s` are complete valid UTF-8; the rest is an
@@ -329,16 +222,7 @@ std::size_t valider(std::string_view s, bool& invalide) {
     const unsigned char* const base = octets_de(s);
     const unsigned char* p = base;
     const unsigned char* const fin = p + s.size();
-    while (p != fin) {
-        while (fin - p >= 8) {
-            std::uint64_t huit;
-            std::memcpy(&huit, p, 8);
-            if ((huit & hauts) != 0)
-                break;
-            p += 8;
-        }
-        if (p == fin)
-            break;
+    while ((p = std::find_if(p, fin, hors_ascii)) != fin) {
         const unsigned char* const debut = p;
         const long c = decoder_utf8(p, fin);
         if (c == incomplet)
@@ -360,16 +244,9 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
     while (p != fin) {
         // A run of valid characters other than NUL, copied at once.
         const unsigned char* const suite = p;
-        while (p != fin) {
-            if (fin - p >= 8) {
-                std::uint64_t huit;
-                std::memcpy(&huit, p, 8);
-                if ((huit & hauts) == 0 && a_un_zero(huit) == 0) {
-                    p += 8;
-                    continue;
-                }
-            }
-            if (*p == 0)
+        for (;;) {
+            p = std::find_if(p, fin, a_decoder);
+            if (p == fin || *p == 0)
                 break;
             const unsigned char* q = p;
             if (decoder_utf8(q, fin) < 0)
@@ -403,29 +280,10 @@ void ajouter_depuis_1252(std::string_view s, std::string& sortie) {
     }
 }
 
-// The first of `a`, `b`, `c` in `d` from `i` (before `n`), else `n`. Eight bytes at a
-// time: a byte equal to one of them is a zero byte of the word xored with it.
-std::size_t chercher(const char* d, std::size_t i, std::size_t n, char a, char b, char c) {
-    const auto motif = [](char x) { return uns * static_cast<unsigned char>(x); };
-    const std::uint64_t ma = motif(a), mb = motif(b), mc = motif(c);
-    while (n - i >= 8) {
-        std::uint64_t huit;
-        std::memcpy(&huit, d + i, 8);
-        if ((a_un_zero(huit ^ ma) | a_un_zero(huit ^ mb) | a_un_zero(huit ^ mc)) != 0)
-            break;
-        i += 8;
-    }
-    while (i < n && d[i] != a && d[i] != b && d[i] != c)
-        ++i;
-    return i;
-}
-
 // Characters of valid UTF-8: the bytes that are not continuation bytes.
 std::size_t caracteres(Vue8 r) {
-    std::size_t n = 0;
-    for (const char o : r)
-        n += (static_cast<unsigned char>(o) & 0xC0) != 0x80;
-    return n;
+    return static_cast<std::size_t>(std::count_if(
+        r.begin(), r.end(), [](char o) { return (static_cast<unsigned char>(o) & 0xC0) != 0x80; }));
 }
 
 // At most longueur_max characters of valid UTF-8.
@@ -446,17 +304,18 @@ Vue8 plafonner(Vue8 r) {
 // The bytes of the file (or of memory), and the text made of them: valid UTF-8 without
 // NUL, from the start of the record being read to the end of the last block.
 struct LecteurStations::Source {
-    std::FILE* fichier = nullptr;
+    std::unique_ptr<FichierLecture> fichier;
     std::string memoire;
     std::size_t lu_memoire = 0;
     std::size_t total = 0; // bytes read since the start
     std::optional<Echec> echec;
+    std::size_t taille_bloc = LecteurStations::bloc_defaut;
 
     Codage codage = Codage::utf8;
     std::string brut;      // a block of bytes, after an incomplete sequence kept
     std::size_t reste = 0; // the bytes of that sequence
     bool fini = false;     // no bytes left
-    std::string texte;     // text not yet read, and the record being read
+    std::string texte;     // text not yet read, and the record being read; no NUL
     std::size_t i = 0;     // reading position in it
     std::string a_part;    // a record set aside, so that the text can move on
 
@@ -467,8 +326,7 @@ struct LecteurStations::Source {
 
     void fermer() {
         if (fichier) {
-            std::fclose(fichier);
-            fichier = nullptr;
+            fichier.reset();
             --compte_ouverts();
         }
         fini = true;
@@ -486,12 +344,12 @@ struct LecteurStations::Source {
             return 0;
         std::size_t k;
         if (fichier) {
-            errno = 0;
-            k = std::fread(p, 1, n, fichier);
-            if (k == 0 && std::ferror(fichier)) {
-                echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+            auto lu = fichier->lire(p, n);
+            if (!lu) {
+                echec = lu.echec();
                 return 0;
             }
+            k = *lu;
         } else {
             k = std::min(n, memoire.size() - lu_memoire);
             std::memcpy(p, memoire.data() + lu_memoire, k);
@@ -521,12 +379,10 @@ struct LecteurStations::Source {
         lu_memoire = 0;
         if (!fichier)
             return true;
-        errno = 0;
-        if (std::fseek(fichier, 0, SEEK_SET) != 0) {
-            echec = echec_errno(Etape::lecture, errno != 0 ? errno : EIO);
+        if (auto r = fichier->rembobiner(); !r) {
+            echec = r.echec();
             return false;
         }
-        std::clearerr(fichier);
         return true;
     }
 
@@ -574,26 +430,17 @@ void LecteurStations::fermer() {
     apres_virgule_ = false;
 }
 
-Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
+Resultat<LecteurStations> LecteurStations::ouvrir(Plateforme& plateforme, const std::string& chemin,
+                                                  std::size_t taille_bloc) {
+    auto ouvert = plateforme.ouvrir_lecture(chemin);
+    if (!ouvert)
+        return ouvert.echec();
     auto source = std::make_unique<Source>();
-    errno = 0;
-#ifdef _WIN32
-    source->fichier = _wfopen(chemin_large(chemin).c_str(), L"rb");
-#else
-    source->fichier = std::fopen(chemin.c_str(), "rb");
-#endif
-    if (!source->fichier) {
-        const int err = errno != 0 ? errno : ENOENT;
-        // Windows refuses to open a folder as "access denied": say what it is.
-        std::error_code ec;
-        const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
-        if (err == EACCES && std::filesystem::is_directory(p, ec))
-            return echec_errno(Etape::ouverture, EISDIR);
-        return echec_errno(Etape::ouverture, err);
-    }
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
+    source->fichier = std::move(ouvert).valeur();
     ++compte_ouverts();
     // A plain file says its size: one too large is refused before it is read.
-    if (taille_fichier(source->fichier) > static_cast<long long>(taille_max))
+    if (const auto t = source->fichier->taille(); t && *t > taille_max)
         return echec_errno(Etape::lecture, EFBIG);
     LecteurStations lecteur(std::move(source));
     if (auto e = lecteur.preparer())
@@ -601,8 +448,9 @@ Resultat<LecteurStations> LecteurStations::ouvrir(const std::string& chemin) {
     return lecteur;
 }
 
-LecteurStations LecteurStations::depuis_octets(std::string octets) {
+LecteurStations LecteurStations::depuis_octets(std::string octets, std::size_t taille_bloc) {
     auto source = std::make_unique<Source>();
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
     source->memoire = std::move(octets);
     LecteurStations lecteur(std::move(source));
     auto e = lecteur.preparer();
@@ -614,14 +462,14 @@ std::optional<Echec> LecteurStations::preparer() {
     // The whole file decides the encoding: valid UTF-8 after an optional mark, else
     // Windows-1252. The first invalid byte is enough to decide.
     Source& s = *source_;
-    s.brut.resize(taille_bloc + suite_max);
+    s.brut.resize(s.taille_bloc + suite_max);
     std::size_t reste = s.lire_n(s.brut.data(), 3);
     const bool marque = reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0;
     if (marque)
         reste = 0;
     bool valide = true;
     for (;;) {
-        const std::size_t k = s.lire(s.brut.data() + reste, taille_bloc);
+        const std::size_t k = s.lire(s.brut.data() + reste, s.taille_bloc);
         bool invalide = false;
         const std::size_t pris = valider(std::string_view(s.brut.data(), reste + k), invalide);
         if (invalide || (k == 0 && pris < reste)) { // the end cuts a sequence
@@ -694,22 +542,31 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
     std::size_t debut = s.i;
     std::size_t fin = 0;
     bool mis_a_part = false;
+    // The characters of the record's first `comptes` bytes, so that a long record is
+    // counted once, not again with each block.
+    std::size_t comptes = 0;
+    std::size_t nb_caracteres = 0;
     auto mettre_a_part = [&] {
         if (!mis_a_part)
             s.a_part.assign(plafonner(Vue8(s.texte).substr(debut, fin - debut)));
         mis_a_part = true;
     };
-    // Moves `s.i` to the first of `a`, CR, LF; -1 when the bytes end first.
-    auto aller_a = [&](char a, bool partie_gardee) {
+    // Moves `s.i` to the first of `arrets` (a separator, CR, LF); -1 when the bytes end
+    // first. The text holds no NUL, so the scan stops at its end at the latest.
+    auto aller_a = [&](const char* arrets, bool partie_gardee) {
         for (;;) {
-            s.i = chercher(s.texte.data(), s.i, s.texte.size(), a, '\r', '\n');
+            s.i += std::strcspn(s.texte.c_str() + s.i, arrets);
             if (s.i < s.texte.size())
                 return static_cast<int>(static_cast<unsigned char>(s.texte[s.i]));
             if (partie_gardee && !mis_a_part) {
                 fin = s.i;
-                if (fin - debut > longueur_max &&
-                    caracteres(Vue8(s.texte).substr(debut, fin - debut)) > longueur_max)
-                    mettre_a_part(); // the rest is skipped, not kept
+                if (fin - debut > longueur_max) {
+                    nb_caracteres +=
+                        caracteres(Vue8(s.texte).substr(debut + comptes, fin - debut - comptes));
+                    comptes = fin - debut;
+                    if (nb_caracteres > longueur_max)
+                        mettre_a_part(); // the rest is skipped, not kept
+                }
             }
             std::size_t garder = mis_a_part ? s.i : debut;
             const bool encore = s.remplir(garder);
@@ -721,11 +578,11 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
                 return -1;
         }
     };
-    c = aller_a(guillemet ? '"' : ',', true);
+    c = aller_a(guillemet ? "\"\r\n" : ",\r\n", true);
     fin = s.i;
     if (c == '"') { // dropped up to the next comma or line end
         ++s.i;
-        c = aller_a(',', false);
+        c = aller_a(",\r\n", false);
     }
     if (c == ',') {
         ++s.i;
@@ -745,13 +602,6 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
     if (mis_a_part)
         return Vue8(s.a_part);
     return plafonner(Vue8(s.texte).substr(debut, fin - debut));
-}
-
-std::optional<Texte> LecteurStations::suivant() {
-    const auto r = suivant_utf8();
-    if (!r)
-        return std::nullopt;
-    return depuis_utf8(*r);
 }
 
 } // namespace ibead

@@ -1,10 +1,11 @@
 #pragma once
 // The station list: its records, the fields inside them, the town items and the station
-// lines. No Qt. Text is handled as characters (code points), never as bytes: either as
-// UTF-32 or as valid UTF-8, where ";", " ", "(" are single bytes that no other character
-// contains, and where dropping the last character drops all of its bytes.
+// lines. No Qt. Text is valid UTF-8 and is handled as characters, never as bytes: ";",
+// " ", "(" are single bytes that no other character contains, and dropping the last
+// character drops all of its bytes.
 
-#include "settings/resultat.h"
+#include "commun/resultat.h"
+#include "plateforme/plateforme.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -16,47 +17,33 @@
 
 namespace ibead {
 
-using Texte = std::u32string;
-using Vue = std::u32string_view;
 // Valid UTF-8 text, as the reader hands its records out.
 using Vue8 = std::string_view;
 
 // Before the first ";": the whole text when there is none.
-Vue extrait1(Vue texte);
 Vue8 extrait1(Vue8 texte);
 // Before the first blank: the whole text when there is none.
-Vue extrait2(Vue texte);
 Vue8 extrait2(Vue8 texte);
 // After the first ";": empty when there is none.
-Vue restex(Vue texte);
 Vue8 restex(Vue8 texte);
 // Without the blanks (spaces only) at both ends.
-Vue sans_blancs(Vue texte);
 Vue8 sans_blancs(Vue8 texte);
 
 // The town selector's item for a record: key (first field trimmed, its last character
 // dropped), " (", the second field trimmed, ")". Nothing when the trimmed first field is
 // empty, since no town can be named by it.
-std::optional<Texte> element_ville(Vue enregistrement);
 std::optional<std::string> element_ville(Vue8 enregistrement);
 // The town key of a selector item: the text before the " (" of its last "(". Nothing
 // when the text holds no "(" at position 2 or later.
-std::optional<Texte> cle_element(Vue element);
 std::optional<std::string> cle_element(Vue8 element);
 // Whether a record is the town of `cle`: its first field, untrimmed, without its last
 // character, equals the key exactly. A record with an empty first field names no town.
-bool correspond(Vue enregistrement, Vue cle);
 bool correspond(Vue8 enregistrement, Vue8 cle);
 // The station lines of a record (empty when none matched): "frequency name" pairs after
 // the first two fields; always at least one line.
-std::vector<Texte> lignes_stations(Vue enregistrement);
 std::vector<std::string> lignes_stations(Vue8 enregistrement);
 
-// UTF-8 text of a sequence of characters, and the characters of valid UTF-8 text
-// (an invalid byte gives U+FFFD).
-std::string en_utf8(Vue texte);
-Texte depuis_utf8(std::string_view octets);
-// A Windows-1252 byte as a character.
+// A Windows-1252 byte as a character (a code point).
 char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
@@ -73,17 +60,22 @@ enum class Codage { utf8, windows1252 };
 // line end is closed there, so one stray quote never swallows the rest of the file. NUL
 // characters are dropped. A record keeps at most `longueur_max` characters; the rest of
 // it is skipped.
+//
+// `taille_bloc` is how many bytes are read at a time; any size gives the same records
+// (the tests read with tiny blocks, so that every rule meets the end of a block).
 class LecteurStations {
 public:
     static constexpr std::size_t longueur_max = 65536;
     // Larger files are refused: no station list comes near it.
     static constexpr std::size_t taille_max = 64u << 20;
+    static constexpr std::size_t bloc_defaut = 64u << 10;
 
-    // `chemin` in UTF-8. Fails when the file cannot be opened, is not a plain file that
-    // can be read to its end, or is larger than taille_max.
-    static Resultat<LecteurStations> ouvrir(const std::string& chemin);
+    // Opened through the platform. Fails when the file cannot be opened, is not a plain
+    // file that can be read to its end, or is larger than taille_max.
+    static Resultat<LecteurStations> ouvrir(Plateforme& plateforme, const std::string& chemin,
+                                            std::size_t taille_bloc = bloc_defaut);
     // The same reading over bytes in memory.
-    static LecteurStations depuis_octets(std::string octets);
+    static LecteurStations depuis_octets(std::string octets, std::size_t taille_bloc = bloc_defaut);
 
     LecteurStations(LecteurStations&&) noexcept;
     LecteurStations& operator=(LecteurStations&&) noexcept;
@@ -92,8 +84,6 @@ public:
     // The next record, as valid UTF-8 without NUL; nothing at the end of the file or
     // after a read error. The view lives until the next call.
     std::optional<Vue8> suivant_utf8();
-    // The same as characters.
-    std::optional<Texte> suivant();
     // The read error that ended the records, if any.
     const std::optional<Echec>& echec() const { return echec_; }
     Codage codage() const { return codage_; }

@@ -22,6 +22,7 @@ const char* const legendes_option11[champs::nb_touche_ab] = {
 
 PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     : QObject(fenetre), tampon_(tampon), statut_(std::move(statut)) {
+    setObjectName(QStringLiteral("generale"));
     frame8_ = new QGroupBox(QStringLiteral("Contraste"), fenetre);
     frame8_->setObjectName(QStringLiteral("Frame8"));
     frame8_->setGeometry(tw(2280, 3360, 2175, 2895));
@@ -63,6 +64,29 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
         ecrire_option(tampon_, champs::touche_ab, k);
         statut_(texte_non_enregistre);
     });
+}
+
+void PageGenerale::montrer(bool visible) {
+    frame8_->setVisible(visible);
+    frame13_->setVisible(visible);
+}
+
+bool PageGenerale::charger_touche_ab() {
+    const std::optional<int> k = lire_option(tampon_, champs::touche_ab, option11_.nombre());
+    if (k)
+        option11_.selectionner(*k);
+    return k.has_value();
+}
+
+bool PageGenerale::charger_contraste() {
+    const std::optional<int> v = lire_contraste(tampon_);
+    if (v)
+        vscroll2_->setValue(*v);
+    return v.has_value();
+}
+
+void PageGenerale::afficher_contraste() {
+    label1_->setText(QString::number(vscroll2_->value()));
 }
 
 QGroupBox* PageGenerale::Frame8() const {

@@ -1,8 +1,8 @@
 #pragma once
 // The general page: its two frames lie directly on the window (no page frame).
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QObject>
 
@@ -22,6 +22,16 @@ public:
     BarreVerticale* VScroll2() const; // contraste
     QLabel* Label1() const;
     GroupeOptions& Option11(); // touche_ab
+
+    // The home page: its two frames shown, or hidden under another page.
+    void montrer(bool visible);
+
+    // Load steps: Option11 from touche_ab, then VScroll2 from the contrast (its rule runs
+    // only when it moves); false when the byte cannot be shown. Last, Label1 shows
+    // VScroll2's value whether or not it moved.
+    bool charger_touche_ab();
+    bool charger_contraste();
+    void afficher_contraste();
 
 private:
     Tampon& tampon_;

@@ -110,6 +110,7 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
                            tw(120, d.haut_premier + d.pas * static_cast<int>(k), largeur, 255));
         }
         const std::size_t champ = d.champ;
+        champs_[g] = champ;
         groupe.definir_regle([this, champ](int k) {
             statut_(texte_non_enregistre);
             ecrire_option(tampon_, champ, k);
@@ -117,6 +118,16 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
     }
 
     hide();
+}
+
+bool PageParametre::charger() {
+    for (std::size_t g = 0; g < groupes_.size(); ++g) {
+        const std::optional<int> k = lire_option(tampon_, champs_[g], groupes_[g].nombre());
+        if (!k)
+            return false;
+        groupes_[g].selectionner(*k);
+    }
+    return true;
 }
 
 GroupeOptions& PageParametre::Option3() {

@@ -1,8 +1,8 @@
 #pragma once
 // The parameters page: six option groups, one byte each.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 
@@ -23,10 +23,15 @@ public:
     GroupeOptions& Option7(); // retroeclairage
     GroupeOptions& Option8(); // mode_usb
 
+    // Load step: Option3 to Option8 in turn from the image, each rule running; stops at
+    // the first index that has no button and returns false.
+    bool charger();
+
 private:
     Tampon& tampon_;
     Statut statut_;
     std::array<GroupeOptions, 6> groupes_; // Option3 to Option8
+    std::array<std::size_t, 6> champs_{};  // their fields
 };
 
 } // namespace ibead

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <utility>
+
 namespace ibead {
 
 namespace {
@@ -91,6 +93,22 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
     });
 
     hide();
+}
+
+bool PageSrs::charger_options() {
+    for (auto [groupe, champ] :
+         {std::pair{&option9_, champs::ecouteurs}, std::pair{&option10_, champs::focus}}) {
+        const std::optional<int> k = lire_option(tampon_, champ, groupe->nombre());
+        if (!k)
+            return false;
+        groupe->selectionner(*k);
+    }
+    return true;
+}
+
+void PageSrs::charger_niveaux() {
+    vscroll3_->setValue(lire_niveau(tampon_, champs::true_bass));
+    vscroll4_->setValue(lire_niveau(tampon_, champs::son_3d));
 }
 
 GroupeOptions& PageSrs::Option9() {

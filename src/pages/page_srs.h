@@ -1,8 +1,8 @@
 #pragma once
 // The 3D sound page: headphone type, focus, true bass and 3D levels.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
 
 #include <QGroupBox>
 
@@ -22,6 +22,11 @@ public:
     BarreVerticale* VScroll4() const; // son_3d
     QLabel* Label15() const;
     QLabel* Label17() const;
+
+    // Load steps: Option9 then Option10 (false at an index that has no button); later the
+    // two level sliders, whose rules run only when they move.
+    bool charger_options();
+    void charger_niveaux();
 
 private:
     Tampon& tampon_;

@@ -1,32 +1,45 @@
 #include "plateforme/balayage.h"
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
 namespace ibead {
 
+void Plateforme::sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
+                        const std::function<void(std::size_t, Sondage)>& reponse) {
+    for (std::size_t k = 0; k < lecteurs.size(); ++k) {
+        Sondage s{dossier_courant(lecteurs[k]), echec_errno(Etape::listage, ENOENT)};
+        if (s.dossier && !s.dossier.valeur().empty()) {
+            s.fichiers = lister(s.dossier.valeur(), nom);
+        }
+        reponse(k, std::move(s));
+    }
+}
+
 Joueur balayer(Plateforme& p, const std::string& nom,
                const std::function<void(const std::string& trouve)>& apres_listage) {
     const char separateur = p.separateur();
     Joueur joueur;
-    std::string dossier; // the folder the hidden folder list shows
+    std::string dossier;               // the folder the hidden folder list shows
+    std::vector<std::string> fichiers; // what the file list shows of it
     // The drive list is taken once, before the first pass.
-    for (const std::string& lecteur : p.lecteurs()) {
-        if (auto d = p.dossier_courant(lecteur)) {
-            dossier = d.valeur();
-        }
-        std::vector<std::string> fichiers;
-        if (!dossier.empty()) {
-            if (auto l = p.lister(dossier, nom)) {
-                fichiers = std::move(l.valeur());
+    p.sonder(p.lecteurs(), nom, [&](std::size_t, Sondage s) {
+        // A drive that cannot be opened leaves the folder, and so its listing, as the
+        // drive before it put them.
+        if (s.dossier) {
+            dossier = std::move(s.dossier.valeur());
+            fichiers.clear();
+            if (s.fichiers) {
+                fichiers = std::move(s.fichiers.valeur());
             }
         }
-        const bool trouve = fichiers.size() == 1;
+        const bool trouve = !dossier.empty() && fichiers.size() == 1;
         if (apres_listage) {
             apres_listage(trouve ? dossier : std::string());
         }
         if (!trouve) {
-            continue;
+            return;
         }
         // A find counts only at a root; one elsewhere leaves an earlier root in place.
         // Asked once per find: on Linux each answer reads the mount table.
@@ -36,9 +49,9 @@ Joueur balayer(Plateforme& p, const std::string& nom,
         }
         if (p.est_racine(racine)) {
             joueur.racine = std::move(racine);
-            joueur.nom = std::move(fichiers.front());
+            joueur.nom = fichiers.front();
         }
-    }
+    });
     return joueur;
 }
 

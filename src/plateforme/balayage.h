@@ -16,9 +16,10 @@ struct Joueur {
 
 // Every drive in the platform's order: its current folder is listed for `nom`, and the
 // player is the last root where exactly one such file was listed. A drive that cannot be
-// opened leaves the folder where the drive before it put it. `apres_listage`, when given,
-// is called after each drive's listing with the folder where the file was just found, or
-// an empty text.
+// opened leaves the folder where the drive before it put it. The drives are asked through
+// `Plateforme::sonder`, which may ask them all at once; the answers are taken in order.
+// `apres_listage`, when given, is called after each drive's answer with the folder where
+// the file was just found, or an empty text.
 Joueur balayer(Plateforme& p, const std::string& nom,
                const std::function<void(const std::string& trouve)>& apres_listage = {});
 

@@ -3,7 +3,8 @@
 // must not freeze the start-up. Asking a drive for its folder and listing that folder run
 // on a helper thread; when they have not answered within the delay the drive is taken as
 // not ready and the thread is left behind, never joined (a call stuck in the kernel cannot
-// be cancelled). Every other call goes straight to the platform underneath.
+// be cancelled). The scan asks every drive at once, within one delay for all, so that dead
+// drives cost one delay together. Every other call goes straight to the platform underneath.
 
 #include "plateforme/plateforme.h"
 
@@ -28,11 +29,19 @@ public:
     // Starts the drive's time: the listing of the folder it gives shares the same delay.
     Resultat<std::string> dossier_courant(const std::string& lecteur) override;
     bool est_racine(const std::string& dossier) override;
+    // One thread per drive, all started at once; what has not answered when the delay
+    // runs out is a drive not ready (a folder given in time still counts).
+    void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
+                const std::function<void(std::size_t, Sondage)>& reponse) override;
     Resultat<std::vector<std::string>> lister(const std::string& dossier,
                                               const std::string& nom) override;
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) override;
+    Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) override;
+    Resultat<void> supprimer(const std::string& chemin) override;
+    Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override;
     char separateur() const override;
 

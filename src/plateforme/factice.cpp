@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace ibead {
 
@@ -12,6 +13,41 @@ Plateforme& systeme() {
     static const std::unique_ptr<Plateforme> p = plateforme_systeme();
     return *p;
 }
+
+// The step's own failure, with the code the test chose.
+std::optional<Echec> panne_etape(const PlateformeFactice& f, const char* nom, Etape etape,
+                                 const std::string& chemin) {
+    if (!f.panne) {
+        return std::nullopt;
+    }
+    auto e = f.panne(nom, chemin);
+    if (e) {
+        e->etape = etape;
+    }
+    return e;
+}
+
+// A real file whose reads the test can make fail.
+class FichierFactice : public FichierLecture {
+public:
+    FichierFactice(const PlateformeFactice& f, std::string chemin,
+                   std::unique_ptr<FichierLecture> reel)
+        : f_(f), chemin_(std::move(chemin)), reel_(std::move(reel)) {}
+
+    Resultat<std::size_t> lire(char* p, std::size_t n) override {
+        if (auto e = panne_etape(f_, "lecture", Etape::lecture, chemin_)) {
+            return *e;
+        }
+        return reel_->lire(p, n);
+    }
+    Resultat<void> rembobiner() override { return reel_->rembobiner(); }
+    std::optional<std::uint64_t> taille() override { return reel_->taille(); }
+
+private:
+    const PlateformeFactice& f_;
+    std::string chemin_;
+    std::unique_ptr<FichierLecture> reel_;
+};
 
 } // namespace
 
@@ -100,6 +136,55 @@ Resultat<Attributs> PlateformeFactice::lire_attributs(const std::string& chemin)
     }
     const auto trouve = attributs.find(chemin);
     return trouve == attributs.end() ? Attributs{} : trouve->second;
+}
+
+Resultat<std::size_t> PlateformeFactice::lire_fichier(const std::string& chemin, Tampon& t) {
+    if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
+        return *e;
+    }
+    if (auto e = panne_etape(*this, "lecture", Etape::lecture, chemin)) {
+        return *e;
+    }
+    return systeme().lire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeFactice::ecrire_fichier(const std::string& chemin, const Tampon& t) {
+    for (const auto& [nom, etape] :
+         {std::pair{"ouverture", Etape::ouverture}, std::pair{"ecriture", Etape::ecriture}}) {
+        if (auto e = panne_etape(*this, nom, etape, chemin)) {
+            return *e;
+        }
+    }
+    if (auto r = systeme().ecrire_fichier(chemin, t); !r) {
+        return r;
+    }
+    for (const auto& [nom, etape] :
+         {std::pair{"vidage", Etape::vidage}, std::pair{"fermeture", Etape::fermeture}}) {
+        if (auto e = panne_etape(*this, nom, etape, chemin)) {
+            return *e;
+        }
+    }
+    return {};
+}
+
+Resultat<void> PlateformeFactice::supprimer(const std::string& chemin) {
+    if (auto e = panne_etape(*this, "suppression", Etape::suppression, chemin)) {
+        return *e;
+    }
+    return systeme().supprimer(chemin);
+}
+
+Resultat<std::unique_ptr<FichierLecture>>
+PlateformeFactice::ouvrir_lecture(const std::string& chemin) {
+    if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
+        return *e;
+    }
+    auto reel = systeme().ouvrir_lecture(chemin);
+    if (!reel) {
+        return reel.echec();
+    }
+    return std::unique_ptr<FichierLecture>(
+        std::make_unique<FichierFactice>(*this, chemin, std::move(reel).valeur()));
 }
 
 } // namespace ibead

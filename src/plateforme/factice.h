@@ -15,9 +15,9 @@ namespace ibead {
 class PlateformeFactice : public Plateforme {
 public:
     struct Lecteur {
-        std::string racine;                    // a real folder ending with '/'
-        std::optional<std::string> courant;    // current folder when not the root (real)
-        bool pret = true;                      // false: cannot be opened
+        std::string racine;                 // a real folder ending with '/'
+        std::optional<std::string> courant; // current folder when not the root (real)
+        bool pret = true;                   // false: cannot be opened
     };
 
     std::vector<Lecteur> disques;
@@ -26,6 +26,10 @@ public:
     // Called first by every operation with its name ("lecteurs", "dossier_courant",
     // "lister", "taille", "fixer_attributs", "lire_attributs") and its argument; a
     // returned Echec makes that call fail. May block, to play a drive that hangs.
+    // Files are asked step by step, with the step's own name: "ouverture", "lecture",
+    // "ecriture", "vidage", "fermeture", "suppression"; a failed step keeps the code of
+    // the Echec and names itself. A failed read has read nothing; a failed flush or close
+    // comes after the bytes were written.
     std::function<std::optional<Echec>(const std::string& operation, const std::string& chemin)>
         panne;
 
@@ -40,6 +44,10 @@ public:
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) override;
+    Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) override;
+    Resultat<void> supprimer(const std::string& chemin) override;
+    Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override { return programme; }
     char separateur() const override { return '/'; }
 };

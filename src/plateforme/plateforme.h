@@ -1,10 +1,15 @@
 #pragma once
 // The outside world as the program sees it: drives, folders, file names, sizes,
-// attributes. Paths are UTF-8 text.
+// attributes, and the files themselves. Paths are the system's own: bytes on Linux, UTF-8
+// of the UTF-16 names on Windows.
 
-#include "settings/resultat.h"
+#include "commun/resultat.h"
+#include "plateforme/fichier.h"
+#include "settings/tampon.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +21,12 @@ struct Attributs {
     bool systeme = false;
     bool lecture_seule = false;
     bool operator==(const Attributs&) const = default;
+};
+
+// One drive's answer to the scan: the folder it shows, and that folder's files of one name.
+struct Sondage {
+    Resultat<std::string> dossier;
+    Resultat<std::vector<std::string>> fichiers; // an Echec when the folder failed
 };
 
 class Plateforme {
@@ -44,8 +55,22 @@ public:
     virtual Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) = 0;
     virtual Resultat<Attributs> lire_attributs(const std::string& chemin) = 0;
 
+    // The settings file into the image, the image into the file in place, as
+    // lire_fichier and ecrire_fichier do.
+    virtual Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) = 0;
+    virtual Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) = 0;
+    virtual Resultat<void> supprimer(const std::string& chemin) = 0;
+    // A file read in blocks, such as the station list.
+    virtual Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) = 0;
+
     // The folder of the executable, ending with the separator.
     virtual std::string dossier_programme() = 0;
+
+    // Asks each drive for its folder (`dossier_courant`) and lists that folder for `nom`;
+    // `reponse` gets drive k's answer as (k, answer), on the calling thread, in the drives'
+    // order. Here one drive after the other; a platform may ask them all at once.
+    virtual void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
+                        const std::function<void(std::size_t, Sondage)>& reponse);
 
     // '\\' on Windows, '/' on Linux: what stands for the backslash of drive roots.
     virtual char separateur() const = 0;

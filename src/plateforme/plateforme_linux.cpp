@@ -1,8 +1,8 @@
 #include "plateforme/plateforme_linux.h"
 
+#include "commun/descripteur_posix.h"
 #include "plateforme/attributs_fat.h"
 #include "plateforme/montages.h"
-#include "settings/descripteur_posix.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -199,11 +199,7 @@ Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attri
         if (fd.get() < 0) {
             return echec_errno(Etape::attributs, errno);
         }
-        const auto lu = fat_->lire(fd.get());
-        if (!lu) {
-            return lu.echec();
-        }
-        return fat_->ecrire(fd.get(), octet_fat(*lu, a));
+        return fat_->ecrire(fd.get(), octet_fat(a));
     }
     // Elsewhere read-only is the lack of write permission; hidden and system have no
     // equivalent and are left aside.
@@ -273,6 +269,23 @@ std::string PlateformeLinux::dossier_programme() {
 
 std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeLinux>();
+}
+
+Resultat<std::size_t> PlateformeLinux::lire_fichier(const std::string& chemin, Tampon& t) {
+    return ibead::lire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeLinux::ecrire_fichier(const std::string& chemin, const Tampon& t) {
+    return ibead::ecrire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeLinux::supprimer(const std::string& chemin) {
+    return supprimer_fichier(chemin);
+}
+
+Resultat<std::unique_ptr<FichierLecture>>
+PlateformeLinux::ouvrir_lecture(const std::string& chemin) {
+    return ibead::ouvrir_lecture(chemin);
 }
 
 } // namespace ibead

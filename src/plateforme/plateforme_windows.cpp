@@ -1,6 +1,6 @@
 #include "plateforme/plateforme_windows.h"
 
-#include "settings/erreurs_windows.h"
+#include "commun/erreurs_windows.h"
 
 #include <algorithm>
 
@@ -277,6 +277,23 @@ std::string PlateformeWindows::dossier_programme() {
 
 std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeWindows>();
+}
+
+Resultat<std::size_t> PlateformeWindows::lire_fichier(const std::string& chemin, Tampon& t) {
+    return ibead::lire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeWindows::ecrire_fichier(const std::string& chemin, const Tampon& t) {
+    return ibead::ecrire_fichier(chemin, t);
+}
+
+Resultat<void> PlateformeWindows::supprimer(const std::string& chemin) {
+    return supprimer_fichier(chemin);
+}
+
+Resultat<std::unique_ptr<FichierLecture>>
+PlateformeWindows::ouvrir_lecture(const std::string& chemin) {
+    return ibead::ouvrir_lecture(chemin);
 }
 
 } // namespace ibead

@@ -5,7 +5,7 @@ The program is started on the demo player (scripts/demo, in a private mount name
 found on the AT-SPI bus. Every page is opened as a screen reader user would (the page
 button's action), then every control of that page must be shown with its name and role,
 and no control of another page may be shown. The keyboard is then used alone, through the
-X server: Tab order, Space on a preset box, Enter on a station.
+X server: Tab order, Enter on a preset box, Enter on a station.
 
 Run inside dbus-run-session (tests/a11y/run does). Argument: the program's executable.
 """
@@ -371,10 +371,10 @@ def essai_clavier(fenetre):
     boite4 = trouver(fenetre, TEXTE, "Fréquence 4")
     avant3, avant4, avant5 = texte_de(boite3), texte_de(boite4), texte_de(boite5)
 
-    # Space on box 3 chooses it, as a click does, and types nothing.
+    # Enter on box 3 chooses it, as a click does, and types nothing.
     tabuler_jusqua(fenetre, TEXTE, "Fréquence 3")
-    touche("space")
-    verifier(texte_de(boite3) == avant3, "Espace dans « Fréquence 3 » a changé son texte")
+    touche("Return")
+    verifier(texte_de(boite3) == avant3, "Entrée dans « Fréquence 3 » a changé son texte")
     # Focus alone chooses nothing: box 5 gets the focus only.
     tabuler_jusqua(fenetre, TEXTE, "Fréquence 5")
 

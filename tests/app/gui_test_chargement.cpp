@@ -1,12 +1,12 @@
 // The load: every control set from the file in order, the rewrites that the controls'
 // rules make, and the failure at the first value that cannot be shown.
 
-#include "banc.h"
+#include "outils/fenetre.h"
 
 #include <QLabel>
 #include <QLocale>
 
-using namespace banc;
+using namespace essai;
 
 class TestChargement : public QObject {
     Q_OBJECT
@@ -47,49 +47,49 @@ enum Etape {
     nb_etapes
 };
 
-QString lu(const Banc& b, int etape) {
-    auto& f = *b.form;
+QString lu(const Fenetre& b, int etape) {
     auto sel = [](ibead::GroupeOptions& g) { return QString::number(g.selection()); };
     switch (etape) {
     case e_option1:
-        return sel(f.egaliseur->Option1());
+        return sel(b.page<ibead::PageEgaliseur>()->Option1());
     case e_text1:
-        return f.page_fm->Text1(0)->text() + QLatin1Char('|') + f.page_fm->Text1(14)->text();
+        return b.page<ibead::PageFm>()->Text1(0)->text() + QLatin1Char('|') +
+               b.page<ibead::PageFm>()->Text1(14)->text();
     case e_option2:
-        return sel(f.page_fm->Option2());
+        return sel(b.page<ibead::PageFm>()->Option2());
     case e_option3:
-        return sel(f.parametre->Option3());
+        return sel(b.page<ibead::PageParametre>()->Option3());
     case e_option4:
-        return sel(f.parametre->Option4());
+        return sel(b.page<ibead::PageParametre>()->Option4());
     case e_option5:
-        return sel(f.parametre->Option5());
+        return sel(b.page<ibead::PageParametre>()->Option5());
     case e_option6:
-        return sel(f.parametre->Option6());
+        return sel(b.page<ibead::PageParametre>()->Option6());
     case e_option7:
-        return sel(f.parametre->Option7());
+        return sel(b.page<ibead::PageParametre>()->Option7());
     case e_option8:
-        return sel(f.parametre->Option8());
+        return sel(b.page<ibead::PageParametre>()->Option8());
     case e_option9:
-        return sel(f.srs->Option9());
+        return sel(b.page<ibead::PageSrs>()->Option9());
     case e_option10:
-        return sel(f.srs->Option10());
+        return sel(b.page<ibead::PageSrs>()->Option10());
     case e_option11:
-        return sel(f.generale->Option11());
+        return sel(b.page<ibead::PageGenerale>()->Option11());
     case e_vscroll2:
-        return QString::number(f.generale->VScroll2()->value());
+        return QString::number(b.page<ibead::PageGenerale>()->VScroll2()->value());
     case e_vscroll3:
-        return QString::number(f.srs->VScroll3()->value());
+        return QString::number(b.page<ibead::PageSrs>()->VScroll3()->value());
     case e_vscroll4:
-        return QString::number(f.srs->VScroll4()->value());
+        return QString::number(b.page<ibead::PageSrs>()->VScroll4()->value());
     case e_bandes:
-        return QString::number(f.egaliseur->VScroll1(0)->value());
+        return QString::number(b.page<ibead::PageEgaliseur>()->VScroll1(0)->value());
     case e_label1:
-        return f.generale->Label1()->text();
+        return b.page<ibead::PageGenerale>()->Label1()->text();
     }
     return {};
 }
 
-QStringList tout_lire(const Banc& b) {
+QStringList tout_lire(const Fenetre& b) {
     QStringList l;
     for (int e = 0; e < nb_etapes; ++e) {
         l << lu(b, e);
@@ -98,32 +98,32 @@ QStringList tout_lire(const Banc& b) {
 }
 
 // Replaces the player's file and presses "lire i-bead".
-void recharger(Banc& b, const QByteArray& contenu) {
-    ecrire(b.form->chemin_ibead, contenu);
-    b.cliquer(b.form->Command1);
+void recharger(Fenetre& b, const QByteArray& contenu) {
+    QVERIFY(ecrire(b.chemin_du_joueur(), contenu));
+    b.cliquer(b.bouton("Command1"));
 }
 
 } // namespace
 
 void TestChargement::fichier_deja_canonique_inchange() {
-    Banc b;
+    Fenetre b;
     Tampon fichier = image(valeurs_a);
     // A stale current frequency: every load copies the selected preset there.
     fichier[champs::freq_courante] = 1;
     QVERIFY(b.demarrer_et_montrer(fichier));
     Tampon attendu = fichier;
     ibead::copier_freq_courante(attendu, valeurs_a.num_preset);
-    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), charge);
     QVERIFY(b.textes().isEmpty());
     const QStringList montre = tout_lire(b);
 
     // The same file again moves nothing and rewrites nothing.
     recharger(b, octets(attendu));
-    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(tout_lire(b), montre);
     QCOMPARE(b.statut(), charge);
-    QVERIFY(b.form->enreg_ibead->isEnabled());
+    QVERIFY(b.bouton("enreg_ibead")->isEnabled());
 }
 
 void TestChargement::contraste_au_premier_chargement_data() {
@@ -143,13 +143,13 @@ void TestChargement::contraste_au_premier_chargement() {
     QFETCH(int, octet);
     QFETCH(int, curseur);
     QFETCH(int, octet_apres);
-    Banc b;
+    Fenetre b;
     Tampon fichier = image(valeurs_a);
     fichier[champs::contraste] = static_cast<std::uint8_t>(octet);
     QVERIFY(b.demarrer_et_montrer(fichier));
-    QCOMPARE(b.form->generale->VScroll2()->value(), curseur);
-    QCOMPARE(b.form->generale->Label1()->text(), QString::number(curseur));
-    QCOMPARE(int(b.form->tampon[champs::contraste]), octet_apres);
+    QCOMPARE(b.page<ibead::PageGenerale>()->VScroll2()->value(), curseur);
+    QCOMPARE(b.page<ibead::PageGenerale>()->Label1()->text(), QString::number(curseur));
+    QCOMPARE(int(b.tampon()[champs::contraste]), octet_apres);
     QCOMPARE(b.statut(), charge);
 }
 
@@ -176,7 +176,7 @@ void TestChargement::niveaux() {
     QFETCH(int, niveau);
     QFETCH(QByteArray, apres);
     QFETCH(QString, label15);
-    Banc b;
+    Fenetre b;
     Tampon fichier = image(valeurs_a);
     Tampon premier = fichier;
     if (avant >= 0) {
@@ -189,16 +189,16 @@ void TestChargement::niveaux() {
     if (avant >= 0) {
         recharger(b, octets(fichier));
     }
-    QCOMPARE(b.form->srs->VScroll3()->value(), niveau);
-    QCOMPARE(octets(b.form->tampon).mid(champs::true_bass, 3), apres);
-    QCOMPARE(b.form->srs->Label15()->text(), label15);
+    QCOMPARE(b.page<ibead::PageSrs>()->VScroll3()->value(), niveau);
+    QCOMPARE(octets(b.tampon()).mid(champs::true_bass, 3), apres);
+    QCOMPARE(b.page<ibead::PageSrs>()->Label15()->text(), label15);
     // The 3D level beside it keeps its bytes: its slider did not move.
-    QCOMPARE(octets(b.form->tampon).mid(champs::son_3d, 3), octets(fichier).mid(champs::son_3d, 3));
+    QCOMPARE(octets(b.tampon()).mid(champs::son_3d, 3), octets(fichier).mid(champs::son_3d, 3));
     QVERIFY(b.textes().isEmpty());
 }
 
 void TestChargement::bandes_et_frequences() {
-    Banc b;
+    Fenetre b;
     Tampon fichier = image(valeurs_a);
     // Band 1 of the shown curve as 250, 0, 0 (-6 without its upper bytes); a band of
     // curve 3 that no slider can show; presets from 0 kHz up.
@@ -212,16 +212,22 @@ void TestChargement::bandes_et_frequences() {
     QVERIFY(b.demarrer_et_montrer(fichier));
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), charge);
-    QCOMPARE(b.form->egaliseur->VScroll1(1)->value(), -6);
-    QCOMPARE(octets(b.form->tampon).mid(champs::bande(0, 1), 3), QByteArray("\xFA\xFF\xFF", 3));
-    QCOMPARE(int(b.form->tampon[champs::bande(3, 2)]), 100);
+    QCOMPARE(b.page<ibead::PageEgaliseur>()->VScroll1(1)->value(), -6);
+    QCOMPARE(octets(b.tampon()).mid(champs::bande(0, 1), 3), QByteArray("\xFA\xFF\xFF", 3));
+    QCOMPARE(int(b.tampon()[champs::bande(3, 2)]), 100);
     const QString sep = QLocale::system().decimalPoint();
-    QCOMPARE(b.form->page_fm->Text1(0)->text(), sep + QStringLiteral("0"));
-    QCOMPARE(b.form->page_fm->Text1(1)->text(), QStringLiteral("95") + sep + QStringLiteral("2"));
-    QCOMPARE(b.form->page_fm->Text1(2)->text(), QStringLiteral("100") + sep + QStringLiteral("0"));
+    // Under a French locale the boxes must really show a comma, or that run tests nothing.
+    if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("fr_"))) {
+        QCOMPARE(sep, QStringLiteral(","));
+    }
+    QCOMPARE(b.page<ibead::PageFm>()->Text1(0)->text(), sep + QStringLiteral("0"));
+    QCOMPARE(b.page<ibead::PageFm>()->Text1(1)->text(),
+             QStringLiteral("95") + sep + QStringLiteral("2"));
+    QCOMPARE(b.page<ibead::PageFm>()->Text1(2)->text(),
+             QStringLiteral("100") + sep + QStringLiteral("0"));
     // A longer file loads its first 600 bytes.
     recharger(b, octets(image(valeurs_b)) + QByteArray(100, '\x55'));
-    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));
     QCOMPARE(b.statut(), charge);
     QVERIFY(b.textes().isEmpty());
 }
@@ -254,11 +260,11 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     QFETCH(int, etape);
     QStringList nouveau; // where every control stands after a good load of the second file
     {
-        Banc temoin;
+        Fenetre temoin;
         QVERIFY(temoin.demarrer_et_montrer(image(valeurs_b)));
         nouveau = tout_lire(temoin);
     }
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer(image(valeurs_a)));
     const QStringList avant = tout_lire(b);
 
@@ -267,7 +273,7 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     recharger(b, octets(fichier));
 
     QCOMPARE(b.textes(), QStringList{inconnu});
-    QVERIFY(!b.form->enreg_ibead->isEnabled());
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
     const QStringList apres = tout_lire(b);
     for (int e = 0; e < nb_etapes; ++e) {
         // Label1 also follows the contrast slider's rule.
@@ -278,12 +284,12 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
             qPrintable(QStringLiteral("step %1: %2, expected %3").arg(e).arg(apres[e], attendu)));
     }
     // The image holds the new file, the bad byte included.
-    QCOMPARE(int(b.form->tampon[static_cast<std::size_t>(offset)]), valeur);
-    QCOMPARE(int(b.form->tampon[0]), int(fichier[0]));
-    QCOMPARE(int(b.form->tampon[599]), int(fichier[599]));
+    QCOMPARE(int(b.tampon()[static_cast<std::size_t>(offset)]), valeur);
+    QCOMPARE(int(b.tampon()[0]), int(fichier[0]));
+    QCOMPARE(int(b.tampon()[599]), int(fichier[599]));
     // The status line keeps what the last rule posted, never the success text.
     QCOMPARE(b.statut(), etape == e_option1 ? charge : non_enregistre);
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
 
     // A good load afterwards works, and writing to the player stays blocked.
     b.textes().clear();
@@ -291,25 +297,25 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), charge);
     QCOMPARE(tout_lire(b), avant);
-    QVERIFY(!b.form->enreg_ibead->isEnabled());
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
 }
 
 void TestChargement::fichier_absent_puis_retrouve() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QStringList avant = tout_lire(b);
-    const QByteArray contenu = lire(b.form->chemin_ibead);
-    QVERIFY(QFile::remove(b.form->chemin_ibead));
-    b.form->Label10->setText(QStringLiteral("avant"));
-    b.cliquer(b.form->Command1);
+    const QByteArray contenu = lire(b.chemin_du_joueur());
+    QVERIFY(QFile::remove(b.chemin_du_joueur()));
+    b.etiquette("Label10")->setText(QStringLiteral("avant"));
+    b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.textes(), QStringList{inconnu});
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(tout_lire(b), avant);
-    QVERIFY(!QFile::exists(b.form->chemin_ibead)); // a load never creates the file
-    ecrire(b.form->chemin_ibead, contenu);
-    b.cliquer(b.form->Command1);
+    QVERIFY(!QFile::exists(b.chemin_du_joueur())); // a load never creates the file
+    QVERIFY(ecrire(b.chemin_du_joueur(), contenu));
+    b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.statut(), charge);
-    QVERIFY(!b.form->enreg_ibead->isEnabled());
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
 }
 
 QTEST_MAIN(TestChargement)

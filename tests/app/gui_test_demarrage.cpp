@@ -1,10 +1,15 @@
-// Start-up: the drive scan, the size checks, the backup test, the centring, the root label.
+// Start-up: the drive scan, the size checks, the backup test, the centring, the root label,
+// and the program's exit status.
 
-#include "banc.h"
+#include "outils/fenetre.h"
 
+#include "app/lancement.h"
+
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
 
-using namespace banc;
+using namespace essai;
 
 class TestDemarrage : public QObject {
     Q_OBJECT
@@ -16,6 +21,7 @@ private slots:
     void sauvegarde_beside_programme();
     void fenetre_centree_sur_l_ecran();
     void racine_en_texte_brut_et_abregee_au_milieu();
+    void statut_de_sortie();
 };
 
 namespace {
@@ -24,7 +30,7 @@ namespace {
 // bytes), "MAJ" (SETTINGS.DAT), "vide", "absent" (not ready), "courant" (its current folder
 // is not its root and holds the file), "listage" (the file is there, listing it fails),
 // "taille" (the file is there, measuring it fails).
-QString ajouter(Banc& b, const QString& sorte, int i) {
+QString ajouter(Fenetre& b, const QString& sorte, int i) {
     const QString nom = QStringLiteral("d%1").arg(i);
     const QByteArray a = octets(image(valeurs_a));
     if (sorte == QLatin1String("joueur") || sorte == QLatin1String("listage") ||
@@ -51,7 +57,8 @@ QString ajouter(Banc& b, const QString& sorte, int i) {
     if (sorte == QLatin1String("courant")) {
         const QString r = b.lecteur(nom);
         const QString sous = b.creer(nom + QStringLiteral("/musique"));
-        ecrire(sous + QStringLiteral("settings.dat"), a);
+        if (!ecrire(sous + QStringLiteral("settings.dat"), a))
+            qFatal("cannot write the file of the drive");
         b.plateforme.disques.back().courant = sous.toStdString();
         return r;
     }
@@ -107,7 +114,7 @@ void TestDemarrage::lecteurs() {
     QFETCH(QStringList, messages);
     QFETCH(bool, ecriture);
 
-    Banc b;
+    Fenetre b;
     QStringList racines;
     QString courant;
     for (int i = 0; i < lecteurs.size(); ++i) {
@@ -134,27 +141,27 @@ void TestDemarrage::lecteurs() {
     if (joueur < 0) {
         QCOMPARE(b.textes(), messages);
         // The last folder where the file was seen is on the label, never accepted.
-        QCOMPARE(b.form->Label11->text(), courant);
+        QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), courant);
         return;
     }
     const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
                                                                  : QStringLiteral("settings.dat");
     const QString chemin = racines[joueur] + nom;
-    QCOMPARE(b.form->chemin_ibead, chemin);
-    QCOMPARE(b.form->chemin_actif, chemin);
-    QCOMPARE(b.form->Label11->text(), racines[joueur]);
+    QCOMPARE(b.chemin_du_joueur(), chemin);
+    QCOMPARE(b.chemin_a_charger(), chemin);
+    QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racines[joueur]);
     for (QString& m : messages) {
         if (m.contains(QLatin1String("%1"))) {
             m = m.arg(chemin);
         }
     }
     QCOMPARE(b.textes(), messages);
-    QCOMPARE(b.form->enreg_ibead->isEnabled(), ecriture);
+    QCOMPARE(b.bouton("enreg_ibead")->isEnabled(), ecriture);
     QCOMPARE(b.statut(), charge);
     QVERIFY(!b.form->isVisible());
     // The player's file is found under its own name and read from it.
     if (lecteurs[joueur] == QLatin1String("joueur")) {
-        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+        QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     }
 }
 
@@ -175,24 +182,24 @@ void TestDemarrage::sauvegarde_beside_programme() {
         QSKIP("Windows file names ignore case: one file has every spelling");
     }
 #endif
-    Banc b;
+    Fenetre b;
     for (const QString& f : fichiers) {
-        ecrire(b.programme() + f, octets(image(valeurs_b)));
+        QVERIFY(ecrire(b.programme() + f, octets(image(valeurs_b))));
     }
     QVERIFY(b.demarrer_et_montrer());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(b.form->Command2->isEnabled(), lire_sauvegarde);
+    QCOMPARE(b.bouton("Command2")->isEnabled(), lire_sauvegarde);
     // The backup is never mistaken for the player's file.
-    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     if (lire_sauvegarde) {
-        b.cliquer(b.form->Command2);
-        QCOMPARE(b.form->chemin_actif, b.programme() + fichiers.front());
-        QCOMPARE(octets(b.form->tampon), octets(image(valeurs_b)));
+        b.cliquer(b.bouton("Command2"));
+        QCOMPARE(b.chemin_a_charger(), b.programme() + fichiers.front());
+        QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));
     }
 }
 
 void TestDemarrage::fenetre_centree_sur_l_ecran() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QRect ecran = b.form->screen()->geometry();
     // Twips, whole halves truncated, then pixels: 15 twips to the pixel.
@@ -206,11 +213,11 @@ void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
 #ifdef _WIN32
     QSKIP("Windows file names cannot hold < or >");
 #endif
-    Banc b;
+    Fenetre b;
     const QString racine = b.joueur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
     QVERIFY(b.demarrer());
-    b.montrer();
-    auto* l = b.form->Label11;
+    QVERIFY(b.montrer());
+    auto* l = b.controle<ibead::LabelRacine>(QStringLiteral("Label11"));
     QCOMPARE(l->textFormat(), Qt::PlainText);
     QCOMPARE(l->text(), racine);
     QCOMPARE(l->accessibleName(), racine);
@@ -222,6 +229,48 @@ void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
     QVERIFY(l->fontMetrics().horizontalAdvance(affiche) <= l->contentsRect().width());
     // The tooltip shows the markup as typed.
     QVERIFY(l->toolTip().contains(QStringLiteral("&lt;i&gt;lecteur&lt;/i&gt;")));
+}
+
+void TestDemarrage::statut_de_sortie() {
+    // No player: the message, then a failure status that a launcher can see.
+    {
+        Fenetre b;
+        b.lecteur(QStringLiteral("d0"));
+        QCOMPARE_NE(ibead::lancer(b.plateforme), 0);
+        QCOMPARE(b.messages->textes, QStringList{QStringLiteral("l'i-bead n'a pas été trouvé")});
+    }
+    // A player: the window runs until "Fin", and the status is 0.
+    {
+        Fenetre b;
+        b.joueur();
+        bool fin_cliquee = false;
+        // Polled: the scan lets events run before the window is shown.
+        QTimer sonde;
+        QElapsedTimer attente;
+        attente.start();
+        QObject::connect(&sonde, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* f = qobject_cast<ibead::Form1*>(w);
+                auto* fin =
+                    f != nullptr ? f->findChild<QPushButton*>(QStringLiteral("fin")) : nullptr;
+                if (fin != nullptr && f->isVisible() && f->windowHandle()->isExposed()) {
+                    sonde.stop();
+                    fin_cliquee = true;
+                    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                      fin->mapTo(f, fin->rect().center()));
+                    return;
+                }
+            }
+            if (attente.elapsed() > 20000) {
+                sonde.stop();
+                QCoreApplication::exit(99); // the window never came
+            }
+        });
+        sonde.start(10);
+        QCOMPARE(ibead::lancer(b.plateforme), 0);
+        QVERIFY(fin_cliquee);
+        QCOMPARE(b.messages->textes, QStringList());
+    }
 }
 
 QTEST_MAIN(TestDemarrage)

@@ -1,12 +1,12 @@
 // Writing the image to the player, saving it beside the program and loading it back.
 
-#include "banc.h"
+#include "outils/fenetre.h"
 
 #include <QRadioButton>
 
 #include <cerrno>
 
-using namespace banc;
+using namespace essai;
 
 class TestEcriture : public QObject {
     Q_OBJECT
@@ -14,6 +14,7 @@ class TestEcriture : public QObject {
 private slots:
     void ecrire_remet_le_fichier_octet_pour_octet();
     void ecrire_une_modification();
+    void remise_a_normal_apres_bande_non_affichable();
     void sauvegarde_puis_lecture_data();
     void sauvegarde_puis_lecture();
     void lire_sauvegarde_disparue();
@@ -30,35 +31,60 @@ const ibead::Attributs proteges{true, true, true};
 } // namespace
 
 void TestEcriture::ecrire_remet_le_fichier_octet_pour_octet() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     // A longer file keeps its tail: the write is in place.
     const QByteArray avant = octets(image(valeurs_a)) + QByteArrayLiteral("queue");
-    ecrire(b.form->chemin_ibead, avant);
-    b.cliquer(b.form->enreg_ibead);
+    QVERIFY(ecrire(b.chemin_du_joueur(), avant));
+    b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_ibead), avant);
-    QCOMPARE(b.plateforme.attributs[b.form->chemin_ibead.toStdString()], proteges);
+    QCOMPARE(lire(b.chemin_du_joueur()), avant);
+    QCOMPARE(b.plateforme.attributs[b.chemin_du_joueur().toStdString()], proteges);
     QCOMPARE(b.statut(), ecrit);
     // Switching pages keeps the status line.
-    b.cliquer(b.form->Command6);
-    b.cliquer(b.form->Command5);
+    b.cliquer(b.bouton("Command6"));
+    b.cliquer(b.bouton("Command5"));
     QCOMPARE(b.statut(), ecrit);
 }
 
 void TestEcriture::ecrire_une_modification() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    b.cliquer(b.form->Command3);
+    b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option7_5"));
     QCOMPARE(b.statut(), non_enregistre);
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
-    b.cliquer(b.form->enreg_ibead);
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+    b.cliquer(b.bouton("enreg_ibead"));
     Tampon attendu = image(valeurs_a);
     attendu[champs::retroeclairage] = 5;
-    QCOMPARE(lire(b.form->chemin_ibead), octets(attendu));
-    QCOMPARE(octets(b.form->tampon), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
+    QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), ecrit);
+}
+
+// A curve chosen with a band that cannot be shown, then "Mise à normal" with that band's
+// slider already at 0: what is written must load again.
+void TestEcriture::remise_a_normal_apres_bande_non_affichable() {
+    Fenetre b;
+    Tampon t = image(valeurs_a);
+    t[champs::bande(6, 1)] = 100;
+    const QString racine = b.joueur(t);
+    QVERIFY(b.demarrer());
+    b.montrer();
+    b.cliquer(QStringLiteral("show_egal"));
+    b.cliquer(QStringLiteral("raz_egali")); // curve 0 to zeros: every slider at 0
+    choisir_dans_liste(b.form.get(), b.controle<QComboBox>(QStringLiteral("Combo1")), 6);
+    QCOMPARE(b.textes().size(), 1); // band 250 of "techno" cannot be shown
+    b.cliquer(QStringLiteral("raz_egali"));
+    b.cliquer(QStringLiteral("enreg_ibead"));
+    QCOMPARE(b.statut(), ecrit);
+    const QByteArray ecrit_sur_le_joueur = lire(racine + QStringLiteral("settings.dat"));
+    QCOMPARE(int(ecrit_sur_le_joueur[int(champs::bande(6, 1))]), 0);
+
+    b.cliquer(QStringLiteral("Command1"));
+    QCOMPARE(b.textes().size(), 1);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.controle(QStringLiteral("enreg_ibead"))->isEnabled());
 }
 
 void TestEcriture::sauvegarde_puis_lecture_data() {
@@ -73,24 +99,24 @@ void TestEcriture::sauvegarde_puis_lecture_data() {
 void TestEcriture::sauvegarde_puis_lecture() {
     QFETCH(QByteArray, existante);
     QFETCH(QString, nom);
-    Banc b;
+    Fenetre b;
     const QString sauvegarde = b.programme() + nom;
     if (!existante.isEmpty()) {
-        ecrire(sauvegarde, existante);
+        QVERIFY(ecrire(sauvegarde, existante));
     }
     QVERIFY(b.demarrer_et_montrer());
-    QCOMPARE(b.form->Command2->isEnabled(), !existante.isEmpty());
+    QCOMPARE(b.bouton("Command2")->isEnabled(), !existante.isEmpty());
 
     // An edit not yet on the player goes into the backup.
-    b.cliquer(b.form->Command9);
+    b.cliquer(b.bouton("Command9"));
     b.cliquer(QStringLiteral("Option9_5"));
     Tampon edite = image(valeurs_a);
     edite[champs::ecouteurs] = 5;
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), sauve);
-    QVERIFY(b.form->Command2->isEnabled());
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QVERIFY(b.bouton("Command2")->isEnabled());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     QByteArray attendu = octets(edite);
     if (existante.size() > 600) {
         attendu += existante.mid(600);
@@ -101,41 +127,41 @@ void TestEcriture::sauvegarde_puis_lecture() {
                  .entryList(QStringList{QStringLiteral("settings.dat")},
                             QDir::Files | QDir::Hidden | QDir::System),
              QStringList{nom});
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
-    b.cliquer(b.form->Command1);
-    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    b.cliquer(b.bouton("Command1"));
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
 
     // Loading the backup; "lire i-bead" then reads the backup again.
-    b.cliquer(b.form->Command2);
-    QCOMPARE(b.form->chemin_actif, sauvegarde);
-    QCOMPARE(octets(b.form->tampon), octets(edite));
+    b.cliquer(b.bouton("Command2"));
+    QCOMPARE(b.chemin_a_charger(), sauvegarde);
+    QCOMPARE(octets(b.tampon()), octets(edite));
     QCOMPARE(b.statut(), charge);
-    ecrire(b.form->chemin_ibead, octets(image(valeurs_b)));
-    b.cliquer(b.form->Command1);
-    QCOMPARE(octets(b.form->tampon), octets(edite));
+    QVERIFY(ecrire(b.chemin_du_joueur(), octets(image(valeurs_b))));
+    b.cliquer(b.bouton("Command1"));
+    QCOMPARE(octets(b.tampon()), octets(edite));
 
     // Writing puts the backup's image on the player and points the next load at it.
-    b.cliquer(b.form->enreg_ibead);
-    QCOMPARE(lire(b.form->chemin_ibead), octets(edite));
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(edite));
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     QVERIFY(b.textes().isEmpty());
 }
 
 void TestEcriture::lire_sauvegarde_disparue() {
-    Banc b;
-    ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_b)));
+    Fenetre b;
+    QVERIFY(ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_b))));
     QVERIFY(b.demarrer_et_montrer());
     QVERIFY(QFile::remove(b.programme() + QStringLiteral("settings.dat")));
-    b.cliquer(b.form->Command2);
+    b.cliquer(b.bouton("Command2"));
     QCOMPARE(b.textes(), QStringList{inconnu});
-    QVERIFY(!b.form->enreg_ibead->isEnabled());
-    QCOMPARE(b.form->chemin_actif, b.programme() + QStringLiteral("settings.dat"));
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
+    QCOMPARE(b.chemin_a_charger(), b.programme() + QStringLiteral("settings.dat"));
     // "lire i-bead" tries the backup again.
-    b.cliquer(b.form->Command1);
+    b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.textes(), (QStringList{inconnu, inconnu}));
-    QCOMPARE(octets(b.form->tampon), octets(image(valeurs_a)));
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
 }
 
 void TestEcriture::ecriture_en_echec_data() {
@@ -161,13 +187,13 @@ void TestEcriture::ecriture_en_echec() {
     QFETCH(QString, panne);
     QFETCH(QString, raison);
     QFETCH(bool, ecrit);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    const std::string chemin = b.form->chemin_ibead.toStdString();
-    b.cliquer(b.form->Command3);
+    const std::string chemin = b.chemin_du_joueur().toStdString();
+    b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option6_4"));
-    const QByteArray image_avant = octets(b.form->tampon);
-    b.form->Label10->setText(QStringLiteral("avant"));
+    const QByteArray image_avant = octets(b.tampon());
+    b.etiquette("Label10")->setText(QStringLiteral("avant"));
 
     int appels = 0;
     const int errnos[] = {EROFS, EACCES, EIO, ETIMEDOUT};
@@ -188,31 +214,31 @@ void TestEcriture::ecriture_en_echec() {
             return std::nullopt;
         };
     } else if (panne == QLatin1String("absent")) {
-        QVERIFY(QFile::remove(b.form->chemin_ibead));
+        QVERIFY(QFile::remove(b.chemin_du_joueur()));
     } else if (panne == QLatin1String("plein")) {
 #ifdef _WIN32
         QSKIP("no /dev/full on Windows");
 #endif
         // Every write to this device ends with "no space left".
-        QVERIFY(QFile::remove(b.form->chemin_ibead));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.form->chemin_ibead));
+        QVERIFY(QFile::remove(b.chemin_du_joueur()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.chemin_du_joueur()));
     }
 
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.textes().size(), 1);
     const QString message = b.textes().front();
-    QVERIFY2(message.contains(b.form->chemin_ibead), qPrintable(message));
+    QVERIFY2(message.contains(b.chemin_du_joueur()), qPrintable(message));
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     // No success posted, the image as it was.
     QCOMPARE(b.statut(), QStringLiteral("avant"));
-    QCOMPARE(octets(b.form->tampon), image_avant);
-    QCOMPARE(b.form->chemin_actif, b.form->chemin_ibead);
+    QCOMPARE(octets(b.tampon()), image_avant);
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
     if (panne == QLatin1String("absent")) {
-        QVERIFY(!QFile::exists(b.form->chemin_ibead)); // never created
+        QVERIFY(!QFile::exists(b.chemin_du_joueur())); // never created
         return;
     }
     if (panne != QLatin1String("plein")) {
-        QCOMPARE(lire(b.form->chemin_ibead) == image_avant, ecrit);
+        QCOMPARE(lire(b.chemin_du_joueur()) == image_avant, ecrit);
     }
     // Still there: locked again.
     QCOMPARE(b.plateforme.attributs[chemin], proteges);
@@ -233,9 +259,9 @@ void TestEcriture::sauvegarde_en_echec() {
     QFETCH(QString, panne);
     QFETCH(QString, raison);
     QFETCH(bool, lire_sauvegarde);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    QVERIFY(!b.form->Command2->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
     const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
     if (panne == QLatin1String("dossier")) {
         QVERIFY(QDir(b.programme()).removeRecursively());
@@ -245,13 +271,13 @@ void TestEcriture::sauvegarde_en_echec() {
 #endif
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), sauvegarde));
     }
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     QCOMPARE(b.textes().size(), 1);
     const QString message = b.textes().front();
     QVERIFY2(message.contains(sauvegarde), qPrintable(message));
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     QCOMPARE(b.statut(), charge);
-    QCOMPARE(b.form->Command2->isEnabled(), lire_sauvegarde);
+    QCOMPARE(b.bouton("Command2")->isEnabled(), lire_sauvegarde);
 }
 
 QTEST_MAIN(TestEcriture)

@@ -1,13 +1,22 @@
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
-#include "app/controles.h"
-#include "banc.h"
+#include "outils/fenetre.h"
+#include "ui/controles.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+#include <QtMath>
 
-using namespace banc;
+#include <set>
+#include <vector>
+
+using namespace essai;
 
 class TestFenetre : public QObject {
     Q_OBJECT
@@ -23,6 +32,8 @@ private slots:
     void indication_gardee_hors_du_tableau();
     void fin_sans_rien_ecrire_data();
     void fin_sans_rien_ecrire();
+    void options_sans_ligne_morte_data();
+    void options_sans_ligne_morte();
 };
 
 namespace {
@@ -34,10 +45,58 @@ const QPoint fond_fenetre(380, 90);
 // The hint line runs past the window's bottom edge: a point of its visible part.
 const QPoint ligne_indication(228, 424);
 
+// The hint as a reader sees it, on the page shown: broken into lines with the line's font
+// at the window's visible width, one line spacing each, every line inside the window, on
+// top there and drawn, and no control but the page frames under the line.
+void verifier_indication(const Fenetre& b, const QString& page) {
+    QWidget* f = b.form.get();
+    auto* l = b.controle<QLabel>(QStringLiteral("Label13"));
+    const int largeur = f->width() - l->x();
+    QVERIFY2(l->width() <= largeur, qPrintable(page));
+    const int pas = QFontMetrics(l->font()).lineSpacing();
+    QTextLayout mise(l->text(), l->font());
+    mise.beginLayout();
+    std::vector<QRect> lignes;
+    for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+        ligne.setLineWidth(largeur);
+        const int n = static_cast<int>(lignes.size());
+        lignes.emplace_back(l->x(), l->y() + n * pas, qCeil(ligne.naturalTextWidth()), pas);
+    }
+    mise.endLayout();
+    QVERIFY(!lignes.empty());
+    QVERIFY2(lignes.back().bottom() <= l->geometry().bottom(), qPrintable(page));
+    const QImage vue = f->grab().toImage();
+    for (const QRect& r : lignes) {
+        const QString ou = page + QStringLiteral(" ligne (%1, %2, %3 x %4)")
+                                      .arg(r.x())
+                                      .arg(r.y())
+                                      .arg(r.width())
+                                      .arg(r.height());
+        QVERIFY2(f->rect().contains(r), qPrintable(ou));
+        for (const QPoint p : {QPoint(r.left() + 1, r.center().y()), r.center(),
+                               QPoint(r.right() - 1, r.center().y())})
+            QVERIFY2(f->childAt(p) == l, qPrintable(ou));
+        // The line's last letters are drawn there.
+        const QRect fin_de_ligne(r.right() - 6, r.top(), 7, r.height());
+        bool encre = false;
+        for (int y = fin_de_ligne.top(); y <= fin_de_ligne.bottom() && !encre; ++y)
+            for (int x = fin_de_ligne.left(); x <= fin_de_ligne.right() && !encre; ++x)
+                encre = qGray(vue.pixel(vue.devicePixelRatio() * QPoint(x, y))) < 128;
+        QVERIFY2(encre, qPrintable(ou));
+    }
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (w == l || !w->isVisible() || w->isWindow() || qobject_cast<QGroupBox*>(w))
+            continue;
+        const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+        QVERIFY2(!r.intersects(l->geometry()),
+                 qPrintable(page + QStringLiteral(" : ") + w->objectName()));
+    }
+}
+
 } // namespace
 
 void TestFenetre::aspect() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     auto* f = b.form.get();
     QCOMPARE(f->windowTitle(), QStringLiteral("Vornel firm. 3.226 (V1.2.)"));
@@ -63,8 +122,9 @@ void TestFenetre::aspect() {
     QVERIFY2(qAbs(c.red() - 192) <= 4 && c.green() >= 250 && qAbs(c.blue() - 192) <= 4,
              qPrintable(c.name()));
     // Label11 keeps the platform's control colour, not the window's green.
-    QCOMPARE(f->Label11->palette().color(QPalette::Window), f->palette().color(QPalette::Button));
-    QCOMPARE(f->Label13->text(), QString());
+    QCOMPARE(b.etiquette("Label11")->palette().color(QPalette::Window),
+             f->palette().color(QPalette::Button));
+    QCOMPARE(b.etiquette("Label13")->text(), QString());
 }
 
 void TestFenetre::controles_de_la_fenetre_data() {
@@ -91,17 +151,19 @@ void TestFenetre::controles_de_la_fenetre_data() {
                               << "Sauvegarde " << QRect(3960, 360, 1455, 375);
     QTest::newRow("fin") << "fin"
                          << "Fin" << QRect(5400, 360, 1455, 375);
+    // The addresses are the build's (IBEAD_CONTACT, IBEAD_MISE_A_JOUR), bytes as given.
     QTest::newRow("Label14") << "Label14"
-                             << "questions et bugs :ibead@example.org" << QRect(0, 1200, 4335, 375);
+                             << QStringLiteral("questions et bugs :") +
+                                    QString::fromUtf8(ibead::construction::contact)
+                             << QRect(0, 1200, 4335, 375);
     QTest::newRow("Label18") << "Label18"
-                             << "Mise à jour éventuelle :https://example.org/ibead"
+                             << QStringLiteral("Mise à jour éventuelle :") +
+                                    QString::fromUtf8(ibead::construction::mise_a_jour)
                              << QRect(0, 1680, 4815, 495);
     QTest::newRow("Label12") << "Label12"
                              << "Disque ibead trouvé :" << QRect(120, 2640, 1935, 255);
     QTest::newRow("Label10") << "Label10"
                              << "fichier bien chargé" << QRect(0, 720, 6855, 375);
-    QTest::newRow("Label13") << "Label13"
-                             << "" << QRect(0, 6240, 6855, 615);
     QTest::newRow("Label11") << "Label11"
                              << "" << QRect(2400, 2520, 1212, 372);
 }
@@ -110,7 +172,7 @@ void TestFenetre::controles_de_la_fenetre() {
     QFETCH(QString, nom);
     QFETCH(QString, texte);
     QFETCH(QRect, twips);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     QWidget* w = b.controle(nom);
     QVERIFY2(w != nullptr, qPrintable(nom));
@@ -151,10 +213,10 @@ void TestFenetre::changement_de_page_data() {
 void TestFenetre::changement_de_page() {
     QFETCH(QStringList, boutons);
     QFETCH(QStringList, montres);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    b.form->Label10->setText(QStringLiteral("état"));
-    const QByteArray avant = octets(b.form->tampon);
+    b.etiquette("Label10")->setText(QStringLiteral("état"));
+    const QByteArray avant = octets(b.tampon());
     for (const QString& nom : boutons) {
         b.cliquer(nom);
     }
@@ -164,10 +226,11 @@ void TestFenetre::changement_de_page() {
         QVERIFY2(w->isVisible() == montres.contains(cadre), qPrintable(cadre));
     }
     QCOMPARE(b.statut(), QStringLiteral("état"));
-    QCOMPARE(octets(b.form->tampon), avant);
+    QCOMPARE(octets(b.tampon()), avant);
     // The home labels stay shown; a page covers them, the home page does not.
-    for (QLabel* l : {b.form->Label14, b.form->Label18, b.form->Label12,
-                      static_cast<QLabel*>(b.form->Label11)}) {
+    for (QLabel* l :
+         {b.etiquette("Label14"), b.etiquette("Label18"), b.etiquette("Label12"),
+          static_cast<QLabel*>(b.controle<ibead::LabelRacine>(QStringLiteral("Label11")))}) {
         QVERIFY(l->isVisible());
         QWidget* dessus = b.form->childAt(b.centre(l));
         if (montres.contains(QStringLiteral("Frame8"))) {
@@ -221,32 +284,47 @@ void TestFenetre::indications_data() {
 void TestFenetre::indications() {
     QFETCH(QString, nom);
     QFETCH(QString, texte);
-    Banc b;
-    ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_a)));
+    Fenetre b;
+    QVERIFY(ecrire(b.programme() + QStringLiteral("settings.dat"), octets(image(valeurs_a))));
     QVERIFY(b.demarrer_et_montrer());
     b.survoler(nom);
     QCOMPARE(b.indication(), texte);
-    // The first line of the hint is readable: the line is as wide as the window.
-    QVERIFY(b.form->Label13->fontMetrics().height() * 2 <= b.form->Label13->height());
-    // The window background empties the line, and so does the status line.
+    const QStringList pages =
+        nom == QLatin1String("Label14")
+            ? QStringList{"Command5"}
+            : QStringList{"Command6", "show_egal", "Command3", "Command9", "Command5"};
+    for (const QString& page : pages) {
+        b.cliquer(page);
+        b.survoler(nom);
+        QCOMPARE(b.indication(), texte);
+        verifier_indication(b, page);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The window background empties the line, and so does the status line; the empty line
+    // is the visible part of its place, under the pages.
     b.survoler(fond_fenetre);
     QCOMPARE(b.indication(), QString());
+    auto* l = b.controle<QLabel>(QStringLiteral("Label13"));
+    QCOMPARE(l->geometry(), QRect(0, 416, 447, 15));
+    QVERIFY(b.form->childAt(100, 416) != l);
     b.survoler(nom);
-    b.survoler(b.form->Label10);
+    b.survoler(b.etiquette("Label10"));
     QCOMPARE(b.indication(), QString());
 }
 
 void TestFenetre::indication_gardee_hors_du_tableau() {
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QString texte_fin =
         QStringLiteral("En appuyant sur ce bouton, vous mettez fin au programme "
                        "de paramétrage de votre I-BEAD");
     // The home page's other labels and frames leave the line as it is.
-    b.survoler(b.form->fin);
+    b.survoler(b.bouton("fin"));
     for (QWidget* w :
-         {static_cast<QWidget*>(b.form->Label11), static_cast<QWidget*>(b.form->Label12),
-          static_cast<QWidget*>(b.form->Label18), b.controle(QStringLiteral("Frame8")),
+         {static_cast<QWidget*>(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))),
+          static_cast<QWidget*>(b.etiquette("Label12")),
+          static_cast<QWidget*>(b.etiquette("Label18")), b.controle(QStringLiteral("Frame8")),
           b.controle(QStringLiteral("VScroll2")), b.controle(QStringLiteral("Option11_2"))}) {
         b.survoler(w);
         QVERIFY2(b.indication() == texte_fin, qPrintable(w->objectName()));
@@ -254,16 +332,16 @@ void TestFenetre::indication_gardee_hors_du_tableau() {
     b.survoler(ligne_indication);
     QCOMPARE(b.indication(), texte_fin);
     // So do the pages and their controls.
-    b.cliquer(b.form->Command6);
-    b.survoler(b.form->fin);
+    b.cliquer(b.bouton("Command6"));
+    b.survoler(b.bouton("fin"));
     b.survoler(b.controle(QStringLiteral("Text1_3")));
     QCOMPARE(b.indication(), texte_fin);
     b.survoler(b.controle(QStringLiteral("Freq_FM"))->mapTo(b.form.get(), QPoint(200, 290)));
     QCOMPARE(b.indication(), texte_fin);
     // A disabled button takes no pointer: it is as if the pointer were on the window.
-    b.survoler(b.form->fin);
-    b.form->enreg_ibead->setEnabled(false);
-    b.survoler(b.form->enreg_ibead);
+    b.survoler(b.bouton("fin"));
+    b.bouton("enreg_ibead")->setEnabled(false);
+    b.survoler(b.bouton("enreg_ibead"));
     QCOMPARE(b.indication(), QString());
 }
 
@@ -275,20 +353,156 @@ void TestFenetre::fin_sans_rien_ecrire_data() {
 
 void TestFenetre::fin_sans_rien_ecrire() {
     QFETCH(bool, bouton_fin);
-    Banc b;
+    Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    b.cliquer(b.form->Command3);
+    b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option3_5"));
     QCOMPARE(b.statut(), non_enregistre);
     if (bouton_fin) {
-        b.cliquer(b.form->fin);
+        b.cliquer(b.bouton("fin"));
     } else {
         QVERIFY(b.form->close());
     }
     QVERIFY(!b.form->isVisible());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.form->chemin_ibead), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
+}
+
+void TestFenetre::options_sans_ligne_morte_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("groupe");
+    QTest::addColumn<int>("nombre");
+    QTest::newRow("Option11") << "Command5"
+                              << "Option11" << 5;
+    QTest::newRow("Option2") << "Command6"
+                             << "Option2" << 15;
+    QTest::newRow("Option1") << "show_egal"
+                             << "Option1" << 12;
+    QTest::newRow("Option3") << "Command3"
+                             << "Option3" << 6;
+    QTest::newRow("Option4") << "Command3"
+                             << "Option4" << 7;
+    QTest::newRow("Option5") << "Command3"
+                             << "Option5" << 6;
+    QTest::newRow("Option6") << "Command3"
+                             << "Option6" << 5;
+    QTest::newRow("Option7") << "Command3"
+                             << "Option7" << 6;
+    QTest::newRow("Option8") << "Command3"
+                             << "Option8" << 2;
+    QTest::newRow("Option9") << "Command9"
+                             << "Option9" << 6;
+    QTest::newRow("Option10") << "Command9"
+                              << "Option10" << 2;
+}
+
+// A click on every pixel row of a group, through the window, at the column of each
+// indicator and of each caption. A button's place is its rows across the columns where it
+// paints: a row where it paints selects it (the later one where two paint), and a row of
+// its place where none paints selects a button that holds the point, never nothing.
+void TestFenetre::options_sans_ligne_morte() {
+    QFETCH(QString, page);
+    QFETCH(QString, groupe);
+    QFETCH(int, nombre);
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(page);
+    std::vector<QRadioButton*> boutons;
+    for (int k = 0; k < nombre; ++k) {
+        auto* bouton = b.controle<QRadioButton>(groupe + QLatin1Char('_') + QString::number(k));
+        QVERIFY(bouton && bouton->isVisible());
+        boutons.push_back(bouton);
+    }
+    QWidget* cadre = boutons[0]->parentWidget();
+    QButtonGroup* g = boutons[0]->group();
+    QVERIFY(g);
+
+    // What each button paints alone on a transparent image: its rows, and the columns from
+    // its first painted one to its last, in the frame.
+    std::vector<std::vector<bool>> dessine;
+    std::vector<std::pair<int, int>> de_a;
+    QRect etendue;
+    std::set<int> colonnes;
+    for (QRadioButton* bouton : boutons) {
+        QCOMPARE(bouton->parentWidget(), cadre);
+        QImage image(bouton->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // (a mask would shift the picture to its bounding box)
+        bouton->render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+        std::vector<bool> lignes(static_cast<std::size_t>(image.height()));
+        int gauche = image.width(), droite = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    lignes[static_cast<std::size_t>(y)] = true;
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                }
+        dessine.push_back(lignes);
+        de_a.emplace_back(bouton->x() + gauche, bouton->x() + droite);
+        etendue |= bouton->geometry();
+        QStyleOptionButton opt;
+        opt.initFrom(bouton);
+        opt.text = bouton->text();
+        const QStyle* st = bouton->style();
+        colonnes.insert(
+            bouton->x() +
+            st->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, bouton).center().x());
+        if (!bouton->text().trimmed().isEmpty())
+            colonnes.insert(
+                bouton->x() +
+                st->subElementRect(QStyle::SE_RadioButtonContents, &opt, bouton).left() +
+                bouton->fontMetrics().horizontalAdvance(bouton->text()) / 2);
+    }
+
+    QStringList fautes;
+    for (const int x : colonnes) {
+        for (int y = etendue.top(); y <= etendue.bottom(); ++y) {
+            std::vector<int> contenants, places, dessins;
+            for (int k = 0; k < nombre; ++k) {
+                const QRect r = boutons[static_cast<std::size_t>(k)]->geometry();
+                if (!r.contains(x, y))
+                    continue;
+                contenants.push_back(k);
+                const auto [gauche, droite] = de_a[static_cast<std::size_t>(k)];
+                if (x < gauche || x > droite)
+                    continue;
+                places.push_back(k);
+                if (dessine[static_cast<std::size_t>(k)][static_cast<std::size_t>(y - r.top())])
+                    dessins.push_back(k);
+            }
+            g->setExclusive(false);
+            for (QRadioButton* bouton : boutons)
+                bouton->setChecked(false);
+            g->setExclusive(true);
+            QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
+                              cadre->mapTo(b.form.get(), QPoint(x, y)));
+            QCoreApplication::processEvents();
+            int choisi = -1;
+            for (int k = 0; k < nombre; ++k)
+                if (boutons[static_cast<std::size_t>(k)]->isChecked())
+                    choisi = k;
+            // Where nothing paints, any button there will do; beside every caption, nothing too.
+            const auto la = [&contenants](int k) {
+                return std::find(contenants.begin(), contenants.end(), k) != contenants.end();
+            };
+            const bool bon = !dessins.empty()  ? choisi == dessins.back()
+                             : !places.empty() ? la(choisi)
+                                               : la(choisi) || choisi == -1;
+            if (!bon)
+                fautes << QStringLiteral("(%1, %2) : %3 au lieu de %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(choisi)
+                              .arg(!dessins.empty() ? QString::number(dessins.back())
+                                   : places.empty() ? QStringLiteral("aucun")
+                                                    : QStringLiteral("l'un des boutons là"));
+        }
+    }
+    QVERIFY2(fautes.isEmpty(),
+             qPrintable(QString::number(fautes.size()) + QStringLiteral(" clics : ") +
+                        fautes.mid(0, 12).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestFenetre)

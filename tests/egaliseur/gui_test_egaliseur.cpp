@@ -1,11 +1,12 @@
 // The equalizer page: active equalizer, curve selector, band sliders, default curves.
 
-#include "banc.h"
+#include "outils/liste_deroulante.h"
+#include "outils/page.h"
 
-#include "app/messages.h"
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,7 +17,7 @@
 #include <QtTest>
 
 using namespace ibead;
-using ibead::test::Banc;
+using Banc = essai::Page;
 
 namespace {
 
@@ -47,7 +48,7 @@ QStringList labels(PageEgaliseur* page) {
 // The page shown in a window, with its curve names added at start-up.
 struct Egaliseur {
     explicit Egaliseur(bool remplir = true) {
-        page = new PageEgaliseur(&banc.fenetre, banc.tampon, banc.statut());
+        page = new PageEgaliseur(banc.fenetre.get(), banc.tampon, banc.statut());
         banc.montrer(page);
         if (remplir)
             page->remplir_combo1();
@@ -56,19 +57,8 @@ struct Egaliseur {
 
     // The user picks item `index` in the drop-down list, with the mouse.
     void choisir(int index) {
-        QComboBox* c = page->Combo1();
-        c->showPopup();
-        QAbstractItemView* v = c->view();
-        QVERIFY(QTest::qWaitForWindowExposed(v->window()));
-        // The list ignores a release that comes right after it opened.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex item = v->model()->index(index, 0);
-        v->scrollTo(item);
-        const QRect r = v->visualRect(item);
-        QTest::mouseClick(v->window()->windowHandle(), Qt::LeftButton, {},
-                          v->viewport()->mapTo(v->window(), r.center()));
-        QVERIFY(!v->isVisible());
-        QCOMPARE(c->currentText(), courbes[index]);
+        essai::choisir_dans_liste(banc.fenetre.get(), page->Combo1(), index);
+        QCOMPARE(page->Combo1()->currentText(), courbes[index]);
     }
 
     Banc banc;
@@ -94,12 +84,14 @@ private slots:
     void valeurs_par_defaut_data();
     void valeurs_par_defaut();
     void mise_a_normal();
+    void remise_apres_bande_non_affichable_data();
+    void remise_apres_bande_non_affichable();
     void clic_sur_une_valeur();
 };
 
 void TestEgaliseur::depart() {
     Banc banc;
-    auto* page = new PageEgaliseur(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageEgaliseur(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     QVERIFY(!page->isVisible());
     QCOMPARE(page->objectName(), QStringLiteral("egaliseur"));
@@ -500,6 +492,64 @@ void TestEgaliseur::mise_a_normal() {
     Tampon attendu{};
     poser_courbe(attendu, 8, {1, 2, 3, 4, 5});
     QVERIFY(t == attendu);
+}
+
+void TestEgaliseur::remise_apres_bande_non_affichable_data() {
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("attendu"); // where the button puts slider b
+    QTest::newRow("Mise à normal") << "raz_egali" << 6 << 1 << 0;
+    QTest::newRow("Valeurs par défaut") << "def_egal" << 3 << 0 << 18;
+}
+
+// Slider b already stands where the button puts it while band b of curve p holds a value
+// it cannot show: the button still writes that band, so the image holds what is shown.
+// A band that reads the slider's value keeps its bytes, even with stray upper bytes.
+void TestEgaliseur::remise_apres_bande_non_affichable() {
+    QFETCH(QString, bouton);
+    QFETCH(int, p);
+    QFETCH(int, b);
+    QFETCH(int, attendu);
+    Egaliseur e;
+    Tampon& t = e.banc.tampon;
+    e.page->remplir_egal_defaut();
+    std::array<int, 5> defaut{};
+    for (int i = 0; i < 5; ++i)
+        defaut[static_cast<std::size_t>(i)] =
+            bouton == "raz_egali"
+                ? 0
+                : e.page->egal_defaut[static_cast<std::size_t>(i)][static_cast<std::size_t>(p)];
+    // Curve 1 brings the sliders to the button's values, so none of them moves later.
+    poser_courbe(t, 1, defaut);
+    e.choisir(1);
+    QCOMPARE(e.page->VScroll1(b)->value(), attendu);
+    poser_courbe(t, p, defaut);
+    t[champs::bande(p, b)] = 100;
+    t[champs::bande(p, b) + 1] = 7;
+    const int autre = (b + 2) % 5;
+    t[champs::bande(p, autre) + 2] = 9; // reads the default all the same
+    MessagesEnregistres messages;
+    e.choisir(p);
+    QCOMPARE(messages.textes.size(), 1);
+    QCOMPARE(sliders(e.page), defaut);
+    e.banc.postes.clear();
+
+    Tampon avant = t;
+    e.banc.cliquer(e.page->findChild<QPushButton*>(bouton));
+    QCOMPARE(sliders(e.page), defaut);
+    QCOMPARE(e.page->Label2(b)->text(), QString::number(attendu));
+    QCOMPARE(lire_bande(t, champs::bande(p, b)), std::optional<int>(attendu));
+    Tampon apres = avant;
+    ecrire_bande(apres, champs::bande(p, b), attendu);
+    QVERIFY(t == apres);
+    QCOMPARE(e.banc.postes.size(), std::size_t(1));
+    QCOMPARE(e.banc.postes[0].texte, texte_non_enregistre);
+    // Once the image agrees, the button changes nothing.
+    e.banc.postes.clear();
+    e.banc.cliquer(e.page->findChild<QPushButton*>(bouton));
+    QVERIFY(t == apres);
+    QVERIFY(e.banc.postes.empty());
 }
 
 void TestEgaliseur::clic_sur_une_valeur() {

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+using namespace essai;
 using namespace fiab;
 
 class TestAllerRetour : public QObject {
@@ -83,8 +84,8 @@ void TestAllerRetour::fichiers_aleatoires() {
     std::mt19937 alea(graine);
     Fenetre f;
     const QByteArray depart = octets(image(valeurs_a));
-    const QString racine = f.lecteur(QStringLiteral("d0"), &depart);
-    QVERIFY(f.demarrer());
+    const QString racine = f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), depart);
+    QVERIFY(f.ouvrir());
     f.form->setUpdatesEnabled(false); // hundreds of loads: nothing repainted in between
     const QString joueur = racine + QStringLiteral("settings.dat");
     const std::string separateur = QLocale::system().decimalPoint().toStdString();
@@ -100,9 +101,9 @@ void TestAllerRetour::fichiers_aleatoires() {
 
         QVERIFY2(remplacer(joueur, octets(fichier)), qPrintable(quoi));
         f.textes().clear();
-        f.cliquer(f.form->Command1);
+        f.cliquer(f.bouton("Command1"));
         QVERIFY2(f.statut() == charge, qPrintable(quoi + QStringLiteral(": ") + f.statut()));
-        f.cliquer(f.form->enreg_ibead);
+        f.cliquer(f.bouton("enreg_ibead"));
         QVERIFY2(f.statut() == ecrit, qPrintable(quoi + QStringLiteral(": ") + f.statut()));
         QVERIFY2(f.textes().isEmpty(), qPrintable(quoi + f.textes().join(QLatin1Char(';'))));
 

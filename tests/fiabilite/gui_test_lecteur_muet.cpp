@@ -1,15 +1,16 @@
-// A drive that does not answer: the start-up waits about 3 seconds for it, no more, finds
-// the player on another drive, and the program still ends cleanly while the thread that
-// probes that drive stays blocked.
+// Drives that do not answer: the start-up waits about 3 seconds for all of them together,
+// no more, finds the player on another drive, and the program still ends cleanly while the
+// threads that probe those drives stay blocked.
 
 #include "bloqueur.h"
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/delai.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
+using namespace essai;
 using namespace fiab;
 
 class TestLecteurMuet : public QObject {
@@ -23,14 +24,23 @@ private slots:
 void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     Fenetre f;
     const QByteArray joueur = octets(image(valeurs_a));
-    // Its folder never comes; the player, slow to spin up; a drive whose listing never comes.
+    const QByteArray autre = octets(image(valeurs_b));
+    // A copy that answers at once, before the player in the drives' order; a drive whose
+    // folder never comes; the player, slow to spin up; a drive whose listing never comes;
+    // another silent one after them.
+    f.lecteur(QStringLiteral("copie"), QStringLiteral("settings.dat"), autre);
     const std::string muet = f.lecteur(QStringLiteral("muet")).toStdString();
-    const std::string lent = f.lecteur(QStringLiteral("lent"), &joueur).toStdString();
-    const std::string sourd = f.lecteur(QStringLiteral("sourd")).toStdString();
+    const std::string lent =
+        f.lecteur(QStringLiteral("lent"), QStringLiteral("settings.dat"), joueur).toStdString();
+    const std::string sourd =
+        f.lecteur(QStringLiteral("sourd"), QStringLiteral("settings.dat"), autre).toStdString();
+    const std::string perdu =
+        f.lecteur(QStringLiteral("perdu"), QStringLiteral("settings.dat"), autre).toStdString();
     auto bloqueur = std::make_shared<Bloqueur>();
     f.factice->panne = [=](const std::string& op,
                            const std::string& chemin) -> std::optional<ibead::Echec> {
-        if ((op == "dossier_courant" && chemin == muet) || (op == "lister" && chemin == sourd)) {
+        if ((op == "dossier_courant" && (chemin == muet || chemin == perdu)) ||
+            (op == "lister" && chemin == sourd)) {
             bloqueur->attendre();
         }
         if (op == "dossier_courant" && chemin == lent) {
@@ -38,25 +48,31 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
         }
         return std::nullopt;
     };
-    auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice);
+    constexpr std::chrono::milliseconds delai = ibead::PlateformeDelai::delai_standard;
+    auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice, delai);
 
     QElapsedTimer minuteur;
     minuteur.start();
     QVERIFY(f.demarrer(plateforme.get()));
     const qint64 ms = minuteur.elapsed();
-    qInfo("start-up with two drives that never answer: %lld ms", static_cast<long long>(ms));
-    // Two silent drives, one delay each, and the slow one's 0.8 s.
-    QVERIFY2(ms >= 6000 && ms < 9000, qPrintable(QString::number(ms)));
-    QCOMPARE(f.form->Label11->text(), QString::fromStdString(lent));
-    QCOMPARE(f.form->chemin_ibead, QString::fromStdString(lent) + QStringLiteral("settings.dat"));
+    qInfo("start-up with three drives that never answer: %lld ms", static_cast<long long>(ms));
+    // One delay for the three of them together (3 s: under 4 s in all), the slow one's
+    // 0.8 s within it.
+    QVERIFY2(ms >= delai.count() - 100 && ms < delai.count() + 1000,
+             qPrintable(QString::number(ms)));
+    QVERIFY(f.montrer());
+    // The last drive that gave the file in time is the player.
+    QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
+             QString::fromStdString(lent));
+    QCOMPARE(f.chemin_du_joueur(), QString::fromStdString(lent) + QStringLiteral("settings.dat"));
     QCOMPARE(f.statut(), charge);
-    QVERIFY(f.form->enreg_ibead->isEnabled());
+    QVERIFY(f.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(f.textes(), QStringList());
-    QCOMPARE(plateforme->en_attente(), 2);
-    QCOMPARE(bloqueur->en_attente(), 2);
+    QCOMPARE(plateforme->en_attente(), 3);
+    QCOMPARE(bloqueur->en_attente(), 3);
 
     // The window works as ever meanwhile.
-    f.cliquer(f.form->enreg_ibead);
+    f.cliquer(f.bouton("enreg_ibead"));
     QCOMPARE(f.statut(), ecrit);
 
     // Let them go, and wait until no thread holds the fake any more.

@@ -2,11 +2,11 @@
 // first town's stations show, another town is chosen with the mouse. No crash, no hang,
 // and every text shows as the characters it is made of, markup included.
 
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include <QElapsedTimer>
 
-using namespace fiab;
+using namespace essai;
 
 class TestListesStations : public QObject {
     Q_OBJECT
@@ -21,16 +21,16 @@ namespace {
 
 QStringList villes(const Fenetre& f) {
     QStringList l;
-    for (int i = 0; i < f.form->page_fm->Combo2()->count(); ++i) {
-        l << f.form->page_fm->Combo2()->itemText(i);
+    for (int i = 0; i < f.page<ibead::PageFm>()->Combo2()->count(); ++i) {
+        l << f.page<ibead::PageFm>()->Combo2()->itemText(i);
     }
     return l;
 }
 
 QStringList stations(const Fenetre& f) {
     QStringList l;
-    for (int i = 0; i < f.form->page_fm->List1()->count(); ++i) {
-        l << f.form->page_fm->List1()->item(i)->text();
+    for (int i = 0; i < f.page<ibead::PageFm>()->List1()->count(); ++i) {
+        l << f.page<ibead::PageFm>()->List1()->item(i)->text();
     }
     return l;
 }
@@ -111,11 +111,11 @@ void TestListesStations::liste_abimee() {
 
     Fenetre f;
     const QByteArray joueur = octets(image(valeurs_a));
-    f.lecteur(QStringLiteral("d0"), &joueur);
+    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), joueur);
     QVERIFY(ecrire(f.programme() + QStringLiteral("station_fm2.csv"), contenu));
     QElapsedTimer minuteur;
     minuteur.start();
-    QVERIFY(f.demarrer());
+    QVERIFY(f.ouvrir());
     qInfo("start-up with this list: %lld ms", static_cast<long long>(minuteur.elapsed()));
     QVERIFY2(minuteur.elapsed() < 20000, "the start-up hangs on the list");
 
@@ -130,12 +130,13 @@ void TestListesStations::liste_abimee() {
     }
     if (autre_ville >= 0) {
         f.montrer_fm();
-        choisir_dans_liste(f.form.get(), f.form->page_fm->Combo2(), autre_ville);
+        choisir_dans_liste(f.form.get(), f.page<ibead::PageFm>()->Combo2(), autre_ville);
         QTRY_COMPARE(stations(f), stations_choisies);
-        QCOMPARE(f.form->page_fm->Combo2()->currentText(), villes_attendues.at(autre_ville));
+        QCOMPARE(f.page<ibead::PageFm>()->Combo2()->currentText(),
+                 villes_attendues.at(autre_ville));
     }
     // The window still works.
-    f.cliquer(f.form->enreg_ibead);
+    f.cliquer(f.bouton("enreg_ibead"));
     QCOMPARE(f.statut(), ecrit);
 }
 
@@ -149,8 +150,8 @@ void TestListesStations::balises_dans_un_message() {
     const QString dossier = f.creer(QStringLiteral("<img src=x>"));
     f.factice->programme = dossier.toStdString();
     const QByteArray joueur = octets(image(valeurs_a));
-    f.lecteur(QStringLiteral("d0"), &joueur);
-    QVERIFY(f.demarrer());
+    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), joueur);
+    QVERIFY(f.ouvrir());
     QCOMPARE(f.textes().size(), 1);
     QVERIFY2(f.textes().first().contains(dossier + QStringLiteral("station_fm2.csv")),
              qPrintable(f.textes().first()));

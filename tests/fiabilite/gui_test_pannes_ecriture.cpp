@@ -5,7 +5,7 @@
 // Each must give a message naming the file and the reason, no success text, an unchanged
 // image, and leave the player's file no shorter than before and as protected as before.
 
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/plateforme_linux.h"
 
@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace fiab;
+using namespace essai;
 
 namespace {
 
@@ -80,29 +80,24 @@ bool existe(const QString& chemin) {
     return ::lstat(systeme(chemin).c_str(), &st) == 0;
 }
 
-// One case: a player on `joueur`, the program in `programme`, both real folders.
-class Banc {
+// One case: a player on `racine_joueur`, the program in `programme()`, both real folders,
+// seen through the real Linux layer.
+class Banc : public essai::Fenetre {
 public:
-    QTemporaryDir dossier;
-    QString joueur;    // the player's root, ending with '/'
-    QString programme; // the program folder, ending with '/'
+    QString racine_joueur; // ending with '/'
     PlateformeEssai plateforme;
-    std::unique_ptr<ibead::MessagesEnregistres> messages =
-        std::make_unique<ibead::MessagesEnregistres>();
-    std::unique_ptr<ibead::Form1> form;
     QStringList montes;
 
     Banc() {
         // Other users must reach it: an unprivileged run makes its own, but root's is
         // looked at by nobody.
         ::chmod(systeme(dossier.path()).c_str(), 0755);
-        joueur = creer(QStringLiteral("joueur"));
-        programme = creer(QStringLiteral("programme"));
+        racine_joueur = creer(QStringLiteral("joueur"));
         liste_stations();
     }
     // A small station list, so that the start-up has nothing to say about it.
     bool liste_stations() const {
-        return ecrire(programme + QStringLiteral("station_fm2.csv"),
+        return ecrire(programme() + QStringLiteral("station_fm2.csv"),
                       QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n"));
     }
     ~Banc() {
@@ -111,14 +106,10 @@ public:
             ::umount2(systeme(*it).c_str(), MNT_DETACH);
         }
         // Folders made unwritable by a case must let their cleanup in.
-        ::chmod(systeme(programme).c_str(), 0755);
+        ::chmod(systeme(programme()).c_str(), 0755);
     }
-    QString creer(const QString& nom) const {
-        QDir(dossier.path()).mkpath(nom);
-        return dossier.path() + QLatin1Char('/') + nom + QLatin1Char('/');
-    }
-    QString fichier_joueur() const { return joueur + QStringLiteral("settings.dat"); }
-    QString sauvegarde() const { return programme + QStringLiteral("settings.dat"); }
+    QString fichier_joueur() const { return racine_joueur + QStringLiteral("settings.dat"); }
+    QString sauvegarde() const { return programme() + QStringLiteral("settings.dat"); }
 
     bool monter(const QString& point, const QString& options) {
         if (!monter_tmpfs(point, options)) {
@@ -135,23 +126,13 @@ public:
     }
 
     bool demarrer() {
-        plateforme.racines = {systeme(joueur)};
-        plateforme.programme = systeme(programme);
-        form = std::make_unique<ibead::Form1>(plateforme);
-        if (!form->Form_Load()) {
-            return false;
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()) || !messages->textes.isEmpty()) {
+        plateforme.racines = {systeme(racine_joueur)};
+        plateforme.programme = systeme(programme());
+        if (!ouvrir(&plateforme) || !messages->textes.isEmpty()) {
             qWarning("start-up: %s", qPrintable(messages->textes.join(QLatin1Char(';'))));
             return false;
         }
         return true;
-    }
-    void cliquer(const QWidget* w) const {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                          w->mapTo(form.get(), w->rect().center()));
-        QCoreApplication::processEvents();
     }
 };
 
@@ -163,8 +144,8 @@ void verifier_echec(Banc& b, const Tampon& image_avant, const QString& chemin,
     const QString m = b.messages->textes.first();
     QVERIFY2(m.contains(chemin), qPrintable(m));
     QVERIFY2(m.contains(raison), qPrintable(m));
-    QCOMPARE(b.form->Label10->text(), statut_avant);
-    QVERIFY(b.form->tampon == image_avant);
+    QCOMPARE(b.etiquette("Label10")->text(), statut_avant);
+    QVERIFY(b.tampon() == image_avant);
     qInfo("message: %s", qPrintable(QString(m).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
 }
 
@@ -194,6 +175,7 @@ private slots:
     void lecteur_du_joueur_en_lecture_seule();
     void disque_plein_pendant_la_sauvegarde();
     void ecriture_du_joueur_coupee();
+    void ecriture_du_joueur_protege();
     void sauvegarde_en_lecture_seule();
     void dossier_du_programme_protege();
 
@@ -231,17 +213,17 @@ bool TestPannesEcriture::preparer_montage(Banc& b, const QString& type_fs) {
         }
         // mount(8) sets up the loop device; it runs in this namespace, being our child.
         montage.start(QStringLiteral("mount"),
-                      {QStringLiteral("-o"), QStringLiteral("loop"), image, b.joueur});
+                      {QStringLiteral("-o"), QStringLiteral("loop"), image, b.racine_joueur});
         if (!montage.waitForFinished(30000) || montage.exitCode() != 0) {
             QTest::qSkip(qPrintable(QStringLiteral("loop mount refused: ") +
                                     QString::fromLocal8Bit(montage.readAllStandardError())),
                          __FILE__, __LINE__);
             return false;
         }
-        b.montes << b.joueur;
+        b.montes << b.racine_joueur;
         return true;
     }
-    if (!b.monter(b.joueur, QStringLiteral("size=1m,mode=0755"))) {
+    if (!b.monter(b.racine_joueur, QStringLiteral("size=1m,mode=0755"))) {
         QTest::qSkip(qPrintable(QStringLiteral("tmpfs refused: ") +
                                 QString::fromLocal8Bit(std::strerror(errno))),
                      __FILE__, __LINE__);
@@ -307,14 +289,14 @@ void TestPannesEcriture::lecteur_du_joueur_demonte() {
     }
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer());
-    QCOMPARE(b.form->Label10->text(), charge);
-    const Tampon avant = b.form->tampon;
+    QCOMPARE(b.etiquette("Label10")->text(), charge);
+    const Tampon avant = b.tampon();
     const QString chemin = b.fichier_joueur();
 
     // Pulled out: its mount folder stays, empty.
-    QCOMPARE(::umount(systeme(b.joueur).c_str()), 0);
+    QCOMPARE(::umount(systeme(b.racine_joueur).c_str()), 0);
     b.montes.clear();
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, chemin, introuvable, charge);
     // Never created in the empty mount folder, where the next plug-in would hide it.
     QVERIFY(!existe(chemin));
@@ -328,11 +310,11 @@ void TestPannesEcriture::settings_du_joueur_supprime() {
     }
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer());
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
     const QString chemin = b.fichier_joueur();
 
     QVERIFY(QFile::remove(chemin));
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, chemin, introuvable, charge);
     QVERIFY(!existe(chemin));
     qInfo("left on disk: no settings.dat on the player");
@@ -359,12 +341,13 @@ void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule() {
     const QString chemin = b.fichier_joueur();
     QCOMPARE(::chmod(systeme(chemin).c_str(), static_cast<mode_t>(mode_fichier)), 0);
     QVERIFY(b.demarrer());
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
     const QByteArray fichier_avant = lire(chemin);
 
-    QCOMPARE(::mount(nullptr, systeme(b.joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+    QCOMPARE(::mount(nullptr, systeme(b.racine_joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+                     nullptr),
              0);
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, chemin, protege, charge);
     verifier_joueur(chemin, fichier_avant, static_cast<mode_t>(mode_fichier));
     qInfo("left on disk: settings.dat unchanged, %d bytes, mode %o",
@@ -376,29 +359,29 @@ void TestPannesEcriture::disque_plein_pendant_la_sauvegarde() {
     if (!preparer_montage(b)) {
         return;
     }
-    QVERIFY(b.monter(b.programme, QStringLiteral("size=64k,mode=0755")));
+    QVERIFY(b.monter(b.programme(), QStringLiteral("size=64k,mode=0755")));
     QVERIFY(b.liste_stations());
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer());
-    QVERIFY(!b.form->Command2->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
 
     // Fill the disk to its last block.
     {
-        QFile remplissage(b.programme + QStringLiteral("remplissage"));
+        QFile remplissage(b.programme() + QStringLiteral("remplissage"));
         QVERIFY(remplissage.open(QIODevice::WriteOnly));
         const QByteArray bloc(4096, 'x');
         while (remplissage.write(bloc) == bloc.size() && remplissage.flush()) {
         }
     }
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
     const QByteArray joueur_avant = lire(b.fichier_joueur());
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, b.sauvegarde(), plein, charge);
     verifier_joueur(b.fichier_joueur(), joueur_avant, 0444);
     qInfo("left on disk: backup %s, %lld bytes; \"Lire sauvegarde\" %s",
           existe(b.sauvegarde()) ? "present" : "absent",
           static_cast<long long>(lire(b.sauvegarde()).size()),
-          b.form->Command2->isEnabled() ? "enabled" : "disabled");
+          b.bouton("Command2")->isEnabled() ? "enabled" : "disabled");
     // No backup that is not one: a load of it would report success over an empty file.
     QVERIFY2(!existe(b.sauvegarde()) || lire(b.sauvegarde()).size() == 600,
              "a failed backup left a partial settings.dat beside the program");
@@ -413,11 +396,11 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
     const QString chemin = b.fichier_joueur();
     const QByteArray fichier_avant = lire(chemin);
     // An edit, so that a cut write would show in the file.
-    b.cliquer(b.form->Command3);
-    auto* bouton = b.form->parametre->Option3().bouton(5);
+    b.cliquer(b.bouton("Command3"));
+    auto* bouton = b.page<ibead::PageParametre>()->Option3().bouton(5);
     b.cliquer(bouton);
-    QCOMPARE(b.form->tampon[champs::mode_repetition], 5);
-    const Tampon avant = b.form->tampon;
+    QCOMPARE(b.tampon()[champs::mode_repetition], 5);
+    const Tampon avant = b.tampon();
 
     rlimit ancienne{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &ancienne), 0);
@@ -425,18 +408,39 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
     rlimit limite = ancienne;
     limite.rlim_cur = 300;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     ::setrlimit(RLIMIT_FSIZE, &ancienne);
     std::signal(SIGXFSZ, signal_avant);
 
     verifier_echec(b, avant, chemin,
-                   ibead::raison_echec(std::make_error_code(std::errc::file_too_large)),
+                   ibead::raison_affichee(std::make_error_code(std::errc::file_too_large)),
                    ibead::texte_non_enregistre);
     const QByteArray apres = lire(chemin);
     QCOMPARE(apres.size(), fichier_avant.size());
     QCOMPARE(mode(chemin), mode_t{0444});
     qInfo("left on disk: settings.dat of %lld bytes, mode %o, the first %d bytes written",
           static_cast<long long>(apres.size()), mode(chemin), 300);
+}
+
+void TestPannesEcriture::ecriture_du_joueur_protege() {
+    // The player's file is read-only between writes: only its unlocking lets an ordinary
+    // user write it.
+    if (!sans_privilege()) {
+        return;
+    }
+    Banc b;
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer());
+    const QString chemin = b.fichier_joueur();
+    b.cliquer(b.bouton("Command3"));
+    b.cliquer(b.page<ibead::PageParametre>()->Option3().bouton(5));
+    QCOMPARE(b.tampon()[champs::mode_repetition], 5);
+
+    b.cliquer(b.bouton("enreg_ibead"));
+    QVERIFY2(b.messages->textes.isEmpty(), qPrintable(b.messages->textes.join(QLatin1Char('\n'))));
+    QCOMPARE(b.statut(), ecrit);
+    QCOMPARE(lire(chemin), octets(b.tampon()));
+    QCOMPARE(mode(chemin), mode_t{0444});
 }
 
 void TestPannesEcriture::sauvegarde_en_lecture_seule() {
@@ -449,14 +453,14 @@ void TestPannesEcriture::sauvegarde_en_lecture_seule() {
     QVERIFY(ecrire(b.sauvegarde(), ancienne));
     QCOMPARE(::chmod(systeme(b.sauvegarde()).c_str(), 0444), 0);
     QVERIFY(b.demarrer());
-    QVERIFY(b.form->Command2->isEnabled());
-    const Tampon avant = b.form->tampon;
+    QVERIFY(b.bouton("Command2")->isEnabled());
+    const Tampon avant = b.tampon();
 
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, b.sauvegarde(), refuse, charge);
     QVERIFY(lire(b.sauvegarde()) == ancienne);
     QCOMPARE(mode(b.sauvegarde()), mode_t{0444});
-    QVERIFY(b.form->Command2->isEnabled());
+    QVERIFY(b.bouton("Command2")->isEnabled());
     qInfo("left on disk: the old backup, unchanged, read-only");
 }
 
@@ -466,14 +470,14 @@ void TestPannesEcriture::dossier_du_programme_protege() {
     }
     Banc b;
     QVERIFY(b.poser_joueur(image(valeurs_a)));
-    QCOMPARE(::chmod(systeme(b.programme).c_str(), 0555), 0);
+    QCOMPARE(::chmod(systeme(b.programme()).c_str(), 0555), 0);
     QVERIFY(b.demarrer());
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
 
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, b.sauvegarde(), refuse, charge);
     QVERIFY(!existe(b.sauvegarde()));
-    QVERIFY(!b.form->Command2->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
     // The player's file is not touched by a backup.
     verifier_joueur(b.fichier_joueur(), octets(image(valeurs_a)), 0444);
     qInfo("left on disk: nothing new in the program folder");

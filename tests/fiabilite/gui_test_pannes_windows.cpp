@@ -6,7 +6,7 @@
 // root). Each fault gives a message naming
 // the file and the reason, no success text and an unchanged image.
 
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/plateforme_windows.h"
 
@@ -14,7 +14,7 @@
 
 #include <windows.h>
 
-using namespace fiab;
+using namespace essai;
 
 namespace {
 
@@ -73,7 +73,7 @@ public:
         return ecrire(joueur(), octets(t)) && poser(joueur(), hsr);
     }
     bool demarrer_joueur() {
-        if (!demarrer(&plateforme)) {
+        if (!ouvrir(&plateforme)) {
             return false;
         }
         if (!textes().isEmpty()) {
@@ -100,7 +100,7 @@ void verifier_echec(Banc& b, const Tampon& image_avant, const QString& chemin,
     QVERIFY2(m.contains(QDir::toNativeSeparators(chemin), Qt::CaseInsensitive), qPrintable(m));
     QVERIFY2(m.contains(raison), qPrintable(m));
     QCOMPARE(b.statut(), charge);
-    QVERIFY(b.form->tampon == image_avant);
+    QVERIFY(b.tampon() == image_avant);
 }
 
 } // namespace
@@ -133,13 +133,13 @@ void TestPannesWindows::ecriture_laisse_cache_systeme_lecture_seule() {
     QVERIFY(b.demarrer_joueur());
     QCOMPARE(b.statut(), charge);
     // The player's file is loaded into the window: an edit, then written.
-    b.cliquer(b.form->Command3);
-    b.cliquer(b.form->parametre->Option3().bouton(5));
-    QCOMPARE(b.form->tampon[champs::mode_repetition], 5);
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("Command3"));
+    b.cliquer(QStringLiteral("Option3_5"));
+    QCOMPARE(b.tampon()[champs::mode_repetition], 5);
+    b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
     QCOMPARE(b.statut(), ecrit);
-    QCOMPARE(lire(b.joueur()), octets(b.form->tampon));
+    QCOMPARE(lire(b.joueur()), octets(b.tampon()));
 
     DWORD a = attributs(b.joueur());
     if (sous_wine()) {
@@ -152,11 +152,11 @@ void TestPannesWindows::settings_du_joueur_supprime() {
     Banc b(lettre_);
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer_joueur());
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
     QVERIFY(poser(b.joueur(), FILE_ATTRIBUTE_NORMAL));
     QVERIFY(QFile::remove(b.joueur()));
 
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, b.joueur(), introuvable);
     // Never made again: the player would not take a file of the program's making.
     QCOMPARE(attributs(b.joueur()), INVALID_FILE_ATTRIBUTES);
@@ -169,10 +169,10 @@ void TestPannesWindows::sauvegarde_en_lecture_seule() {
     QVERIFY(ecrire(b.sauvegarde(), ancienne));
     QVERIFY(poser(b.sauvegarde(), FILE_ATTRIBUTE_READONLY));
     QVERIFY(b.demarrer_joueur());
-    QVERIFY(b.form->Command2->isEnabled());
-    const Tampon avant = b.form->tampon;
+    QVERIFY(b.bouton("Command2")->isEnabled());
+    const Tampon avant = b.tampon();
 
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, b.sauvegarde(), refuse);
     QCOMPARE(lire(b.sauvegarde()), ancienne);
     QVERIFY(attributs(b.sauvegarde()) & FILE_ATTRIBUTE_READONLY);
@@ -182,17 +182,17 @@ void TestPannesWindows::sauvegarde_et_lecture_a_cote_du_programme() {
     Banc b(lettre_);
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer_joueur());
-    QVERIFY(!b.form->Command2->isEnabled());
-    b.cliquer(b.form->Command8);
+    QVERIFY(!b.bouton("Command2")->isEnabled());
+    b.cliquer(b.bouton("Command8"));
     QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
     QCOMPARE(lire(b.sauvegarde()), octets(image(valeurs_a)));
-    QVERIFY(b.form->Command2->isEnabled());
+    QVERIFY(b.bouton("Command2")->isEnabled());
 
     // The backup back in, then onto the player.
     QVERIFY(ecrire(b.sauvegarde(), octets(image(valeurs_b))));
-    b.cliquer(b.form->Command2);
-    QVERIFY(b.form->tampon == image(valeurs_b));
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("Command2"));
+    QVERIFY(b.tampon() == image(valeurs_b));
+    b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.statut(), ecrit);
     QCOMPARE(lire(b.joueur()), octets(image(valeurs_b)));
 }
@@ -221,7 +221,7 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
     QVERIFY(ecrire(stations, QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n")));
     QVERIFY(b.poser_joueur(image(valeurs_a)));
     QVERIFY(b.demarrer_joueur());
-    QVERIFY(!b.form->Command2->isEnabled());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
     {
         QFile f(remplissage);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -229,10 +229,10 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
         while (f.write(bloc) == bloc.size() && f.flush()) {
         }
     }
-    const Tampon avant = b.form->tampon;
+    const Tampon avant = b.tampon();
     const QByteArray joueur_avant = lire(b.joueur());
 
-    b.cliquer(b.form->Command8);
+    b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, sauvegarde, plein);
     QCOMPARE(lire(b.joueur()), joueur_avant);
     // No backup that is not one: a load of it would report success over a short file.

@@ -3,7 +3,7 @@
 // settings.dat to offer. Proved with inotify on folders that a mount table fixture
 // declares as such filesystems, during a whole start-up through the real window.
 
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/delai.h"
 #include "plateforme/montages.h"
@@ -16,7 +16,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-using namespace fiab;
+using namespace essai;
 
 class TestPseudo : public QObject {
     Q_OBJECT
@@ -110,8 +110,8 @@ void TestPseudo::pseudo_systemes_jamais_ouverts() {
 
     ibead::PlateformeDelai plateforme(
         std::make_shared<PlateformeTable>(mountinfo.toStdString(), f.factice->programme));
-    QVERIFY(f.demarrer(&plateforme));
-    QCOMPARE(f.form->Label11->text(), vrai);
+    QVERIFY(f.ouvrir(&plateforme));
+    QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), vrai);
     QCOMPARE(f.statut(), charge);
 
     const auto ouvertures = temoin.releve();

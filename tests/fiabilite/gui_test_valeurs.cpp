@@ -9,6 +9,7 @@
 
 #include <vector>
 
+using namespace essai;
 using namespace fiab;
 
 class TestValeurs : public QObject {
@@ -53,8 +54,9 @@ std::vector<std::size_t> octets_essayes() {
 void TestValeurs::chaque_valeur_de_chaque_octet() {
     Fenetre f;
     const QByteArray fichier_a = octets(image(valeurs_a));
-    const QString racine = f.lecteur(QStringLiteral("d0"), &fichier_a);
-    QVERIFY(f.demarrer());
+    const QString racine =
+        f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), fichier_a);
+    QVERIFY(f.ouvrir());
     const QString joueur = racine + QStringLiteral("settings.dat");
     const std::string separateur = QLocale::system().decimalPoint().toStdString();
     const Tampon b = image(valeurs_b);
@@ -68,9 +70,9 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
         for (int v = 0; v < 256; ++v) {
             // The window shows file A, "Ecrire i-bead" usable again.
             QVERIFY(remplacer(joueur, fichier_a));
-            f.cliquer(f.form->Command1);
+            f.cliquer(f.bouton("Command1"));
             QCOMPARE(f.statut(), charge);
-            f.form->enreg_ibead->setEnabled(true);
+            f.bouton("enreg_ibead")->setEnabled(true);
             f.textes().clear();
             const QString statut_avant = f.statut();
 
@@ -81,7 +83,7 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
             const bool reussi = modele(attendu, affichage, separateur);
 
             QVERIFY(remplacer(joueur, octets(fichier)));
-            f.cliquer(f.form->Command1);
+            f.cliquer(f.bouton("Command1"));
             ++essais;
 
             QStringList ecarts;
@@ -91,14 +93,14 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
                               .arg(decrire(vu), decrire(affichage));
             }
             for (std::size_t k = 0; k < attendu.size(); ++k) {
-                if (f.form->tampon[k] != attendu[k]) {
+                if (f.tampon()[k] != attendu[k]) {
                     ecarts << QStringLiteral("image byte %1 is %2, expected %3")
                                   .arg(k)
-                                  .arg(f.form->tampon[k])
+                                  .arg(f.tampon()[k])
                                   .arg(attendu[k]);
                 }
             }
-            if (f.form->enreg_ibead->isEnabled() != reussi) {
+            if (f.bouton("enreg_ibead")->isEnabled() != reussi) {
                 ecarts
                     << QStringLiteral("\"Ecrire i-bead\" %1").arg(reussi ? "disabled" : "enabled");
             }

@@ -3,7 +3,7 @@
 // thread probing that drive is still blocked.
 
 #include "bloqueur.h"
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "plateforme/delai.h"
 
@@ -14,10 +14,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    fiab::Fenetre f;
-    const QByteArray joueur = fiab::octets(fiab::image(fiab::valeurs_a));
+    essai::Fenetre f;
+    const QByteArray joueur = essai::octets(essai::image(essai::valeurs_a));
     const QString muet = f.lecteur(QStringLiteral("muet"));
-    f.lecteur(QStringLiteral("d1"), &joueur);
+    f.lecteur(QStringLiteral("d1"), QStringLiteral("settings.dat"), joueur);
     // Never opened: the thread waits for as long as the program lives.
     auto bloqueur = std::make_shared<fiab::Bloqueur>();
     f.factice->panne = [bloqueur, muet = muet.toStdString()](
@@ -29,13 +29,14 @@ int main(int argc, char* argv[]) {
         return std::nullopt;
     };
     ibead::PlateformeDelai plateforme(f.factice);
-    if (!f.demarrer(&plateforme)) {
+    if (!f.ouvrir(&plateforme)) {
         std::fprintf(stderr, "the player was not found\n");
         return 2;
     }
-    std::printf("player %s, %d probe(s) blocked\n", qPrintable(f.form->Label11->text()),
+    std::printf("player %s, %d probe(s) blocked\n",
+                qPrintable(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text()),
                 bloqueur->en_attente());
     std::fflush(stdout);
-    QTimer::singleShot(0, [&f] { f.cliquer(f.form->fin); });
+    QTimer::singleShot(0, [&f] { f.cliquer(f.bouton("fin")); });
     return QApplication::exec();
 }

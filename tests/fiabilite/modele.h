@@ -3,7 +3,7 @@
 // are set, which values each can show, and what each control's rule rewrites. Tests work
 // out from it what the window must show and what the image must hold.
 
-#include "fenetre.h"
+#include "outils/fenetre.h"
 
 #include "fm/frequence.h"
 
@@ -12,6 +12,13 @@
 #include <string>
 
 namespace fiab {
+
+using namespace essai;
+
+// A page of the window, found as any test would.
+template <class T> T* page(ibead::Form1& f) {
+    return f.findChild<T*>();
+}
 
 constexpr int nb_groupes = 11;
 
@@ -48,27 +55,27 @@ constexpr std::array<Groupe, nb_groupes> groupes = {{
 inline ibead::GroupeOptions& groupe(ibead::Form1& f, int i) {
     switch (i) {
     case 0:
-        return f.egaliseur->Option1();
+        return page<ibead::PageEgaliseur>(f)->Option1();
     case 1:
-        return f.page_fm->Option2();
+        return page<ibead::PageFm>(f)->Option2();
     case 2:
-        return f.parametre->Option3();
+        return page<ibead::PageParametre>(f)->Option3();
     case 3:
-        return f.parametre->Option4();
+        return page<ibead::PageParametre>(f)->Option4();
     case 4:
-        return f.parametre->Option5();
+        return page<ibead::PageParametre>(f)->Option5();
     case 5:
-        return f.parametre->Option6();
+        return page<ibead::PageParametre>(f)->Option6();
     case 6:
-        return f.parametre->Option7();
+        return page<ibead::PageParametre>(f)->Option7();
     case 7:
-        return f.parametre->Option8();
+        return page<ibead::PageParametre>(f)->Option8();
     case 8:
-        return f.srs->Option9();
+        return page<ibead::PageSrs>(f)->Option9();
     case 9:
-        return f.srs->Option10();
+        return page<ibead::PageSrs>(f)->Option10();
     default:
-        return f.generale->Option11();
+        return page<ibead::PageGenerale>(f)->Option11();
     }
 }
 
@@ -78,18 +85,18 @@ inline Affichage lire_affichage(ibead::Form1& f) {
         a.options[static_cast<std::size_t>(i)] = groupe(f, i).selection();
     }
     for (int k = 0; k < 15; ++k) {
-        a.frequences[static_cast<std::size_t>(k)] = f.page_fm->Text1(k)->text();
+        a.frequences[static_cast<std::size_t>(k)] = page<ibead::PageFm>(f)->Text1(k)->text();
     }
-    a.contraste = f.generale->VScroll2()->value();
-    a.true_bass = f.srs->VScroll3()->value();
-    a.son_3d = f.srs->VScroll4()->value();
+    a.contraste = page<ibead::PageGenerale>(f)->VScroll2()->value();
+    a.true_bass = page<ibead::PageSrs>(f)->VScroll3()->value();
+    a.son_3d = page<ibead::PageSrs>(f)->VScroll4()->value();
     for (int b = 0; b < 5; ++b) {
-        a.bandes[static_cast<std::size_t>(b)] = f.egaliseur->VScroll1(b)->value();
-        a.label2[static_cast<std::size_t>(b)] = f.egaliseur->Label2(b)->text();
+        a.bandes[static_cast<std::size_t>(b)] = page<ibead::PageEgaliseur>(f)->VScroll1(b)->value();
+        a.label2[static_cast<std::size_t>(b)] = page<ibead::PageEgaliseur>(f)->Label2(b)->text();
     }
-    a.label1 = f.generale->Label1()->text();
-    a.label15 = f.srs->Label15()->text();
-    a.label17 = f.srs->Label17()->text();
+    a.label1 = page<ibead::PageGenerale>(f)->Label1()->text();
+    a.label15 = page<ibead::PageSrs>(f)->Label15()->text();
+    a.label17 = page<ibead::PageSrs>(f)->Label17()->text();
     return a;
 }
 

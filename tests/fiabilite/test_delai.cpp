@@ -3,6 +3,7 @@
 
 #include "bloqueur.h"
 
+#include "plateforme/balayage.h"
 #include "plateforme/delai.h"
 #include "plateforme/factice.h"
 
@@ -26,6 +27,14 @@ constexpr milliseconds delai{1000};
 #else
 constexpr milliseconds delai{300};
 #endif
+
+// "d0", "d1"...: appended rather than "d" + text, which GCC 12 wrongly warns about at -O2
+// (-Wrestrict).
+std::string nom_disque(int i) {
+    std::string nom = "d";
+    nom += std::to_string(i);
+    return nom;
+}
 
 class Delai : public ::testing::Test {
 protected:
@@ -53,7 +62,7 @@ protected:
         std::error_code ec;
         fs::remove_all(racine, ec);
     }
-    std::string d(int i) const { return (racine / ("d" + std::to_string(i))).string() + "/"; }
+    std::string d(int i) const { return (racine / nom_disque(i)).string() + "/"; }
 
     // The operation `operation` on `chemin` waits at the gate.
     void bloquer(const std::string& operation, const std::string& chemin) {
@@ -150,6 +159,69 @@ TEST_F(Delai, ListingSharesItsDrivesTime) {
     EXPECT_LT(attente, delai + milliseconds(150));
     // A listing asked for on its own gets a whole delay.
     EXPECT_TRUE(p.lister(d(0), "settings.dat").ok());
+}
+
+TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
+    // d0 empty, d1 the player, then three dead drives: two whose folder never comes, one
+    // whose listing never comes although it holds the file.
+    for (int i = 2; i <= 4; ++i) {
+        fs::create_directories(racine / nom_disque(i));
+        factice->disques.push_back({d(i), std::nullopt, true});
+    }
+    std::ofstream(racine / "d3" / "settings.dat") << std::string(600, 'x');
+    factice->panne = [b = bloqueur, d2 = d(2), d3 = d(3),
+                      d4 = d(4)](const std::string& op,
+                                 const std::string& c) -> std::optional<ibead::Echec> {
+        if ((op == "dossier_courant" && (c == d2 || c == d4)) || (op == "lister" && c == d3)) {
+            b->attendre();
+        }
+        return std::nullopt;
+    };
+    PlateformeDelai p(factice, delai);
+
+    std::vector<std::size_t> ordre;
+    std::vector<bool> dossiers;
+    const auto attente = mesurer([&] {
+        p.sonder(p.lecteurs(), "settings.dat", [&](std::size_t k, const ibead::Sondage& s) {
+            ordre.push_back(k);
+            dossiers.push_back(s.dossier.ok());
+        });
+    });
+    EXPECT_GE(attente, delai - milliseconds(5));
+    EXPECT_LT(attente, delai + milliseconds(150)); // one delay for the three, not three
+    EXPECT_EQ(ordre, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    // The folder that came in time counts although its listing did not.
+    EXPECT_EQ(dossiers, (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(p.en_attente(), 3);
+    EXPECT_EQ(bloqueur->en_attente(), 3);
+
+    // Still stuck: the next scan does not wait for them again, and the player still wins.
+    ibead::Joueur joueur;
+    const auto encore = mesurer([&] { joueur = ibead::balayer(p, "settings.dat"); });
+    EXPECT_LT(encore, milliseconds(100));
+    EXPECT_EQ(joueur.racine, d(1));
+    EXPECT_EQ(bloqueur->en_attente(), 3);
+}
+
+TEST_F(Delai, ScanKeepsTheLastDriveThatHoldsTheFile) {
+    // Answers come back in any order; the drives' order decides.
+    for (int i = 2; i <= 3; ++i) {
+        fs::create_directories(racine / nom_disque(i));
+        factice->disques.push_back({d(i), std::nullopt, true});
+    }
+    std::ofstream(racine / "d0" / "settings.dat") << std::string(600, 'x');
+    std::ofstream(racine / "d2" / "settings.dat") << std::string(600, 'x');
+    factice->panne = [d2 = d(2)](const std::string& op,
+                                 const std::string& c) -> std::optional<ibead::Echec> {
+        if (op == "lister" && c == d2) {
+            std::this_thread::sleep_for(delai / 3);
+        }
+        return std::nullopt;
+    };
+    PlateformeDelai p(factice, delai);
+    EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(2));
+    factice->disques[2].pret = false;
+    EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
 }
 
 TEST_F(Delai, ThreadLeftBehindOutlivesThePlatformsItUses) {

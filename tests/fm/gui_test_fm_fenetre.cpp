@@ -1,12 +1,12 @@
 // The FM page in the real window, with the shipped station list: from a town to the
 // player's file.
 
-#include "../app/banc.h"
+#include "outils/fenetre.h"
 
 #include <QComboBox>
 #include <QListWidget>
 
-using namespace banc;
+using namespace essai;
 
 class TestFmFenetre : public QObject {
     Q_OBJECT
@@ -15,7 +15,7 @@ private slots:
 };
 
 void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
-    Banc b;
+    Fenetre b;
     QFile::remove(b.programme() + QStringLiteral("station_fm2.csv"));
     QVERIFY(QFile::copy(QStringLiteral(IBEAD_LISTE_LIVREE),
                         b.programme() + QStringLiteral("station_fm2.csv")));
@@ -26,7 +26,7 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QCOMPARE(page->Combo2()->itemText(0), QStringLiteral("Paris (Paris)"));
     QCOMPARE(page->List1()->item(0)->text(), QStringLiteral("87.8 France Inter"));
 
-    b.cliquer(b.form->Command6);
+    b.cliquer(b.bouton("Command6"));
     QVERIFY(page->isVisible());
     // Bordeaux, from the town selector's list.
     QComboBox* c = page->Combo2();
@@ -51,7 +51,7 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     b.cliquer(page->enreg_f_fm());
     b.cliquer(page->Option2().bouton(2));
     QVERIFY(b.textes().isEmpty());
-    b.cliquer(b.form->enreg_ibead);
+    b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY(b.textes().isEmpty());
 
     // The player's file: the two frequencies, the preset and its copy, nothing else.
@@ -61,7 +61,7 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QVERIFY(attendu[champs::num_preset_fm] != 2);
     attendu[champs::num_preset_fm] = 2;
     ibead::copier_freq_courante(attendu, 2);
-    QCOMPARE(lire(b.form->chemin_ibead), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
 }
 
 QTEST_MAIN(TestFmFenetre)

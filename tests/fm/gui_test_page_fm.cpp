@@ -1,8 +1,12 @@
-#include "app/messages.h"
 #include "fm/page_fm.h"
 #include "fm/stations.h"
+#include "outils/liste_deroulante.h"
+#include "outils/page.h"
+#include "plateforme/plateforme.h"
+#include "reference_utf32.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,25 +34,18 @@ const QByteArray liste_simple =
                       "Besan\xc3\xa7on*;Doubs;102.8;ici Besan\xc3\xa7on\n"
                       "Bordeaux*; Gironde ;96.7;FIP;100.1;ici Gironde;;\n");
 
-// A plain window holding the page, its image, its status line and recorded messages.
-struct Banc {
-    QTemporaryDir dossier;
-    Tampon tampon{};
-    QStringList statuts;
-    MessagesEnregistres messages;
-    std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
+// The page in a plain window, over a temporary folder that stands for the program folder.
+struct Banc : essai::Page {
     PageFm* page = nullptr;
+    std::unique_ptr<Plateforme> systeme = plateforme_systeme();
 
     explicit Banc(const QByteArray* liste = &liste_simple) {
         for (std::size_t i = 0; i < tampon.size(); ++i)
             tampon[i] = static_cast<std::uint8_t>(i * 7 + 3);
-        fenetre->setFixedSize(447, 431);
-        page = new PageFm(fenetre.get(), tampon, [this](const QString& t) { statuts << t; });
+        page = new PageFm(fenetre.get(), tampon, statut());
         if (liste)
             ecrire_liste(*liste);
-        page->show();
-        fenetre->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        montrer(page);
     }
 
     void ecrire_liste(const QByteArray& octets) {
@@ -57,16 +54,10 @@ struct Banc {
         f.write(octets);
     }
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
-    void remplir() { page->remplir_villes(dossier_programme()); }
+    void remplir() {
+        page->remplir_villes(*systeme, QFile::encodeName(dossier_programme()).toStdString());
+    }
 
-    QPoint dans_fenetre(QWidget* w, QPoint p) const { return w->mapTo(fenetre.get(), p); }
-    QPoint centre(QWidget* w) const { return dans_fenetre(w, w->rect().center()); }
-    void cliquer(QWidget* w) {
-        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
-    }
-    void double_cliquer(QWidget* w) {
-        QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, centre(w));
-    }
     QPoint position_station(int ligne) const {
         QListWidget* l = page->List1();
         return dans_fenetre(l->viewport(), l->visualItemRect(l->item(ligne)).center());
@@ -75,20 +66,8 @@ struct Banc {
         QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, position_station(ligne));
     }
 
-    // Opens Combo2 with a click in the window and picks item `index` in its popup.
     void choisir_ville(int index) {
-        QComboBox* c = page->Combo2();
-        // The arrow, at the right end: a click there opens the list.
-        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {},
-                          dans_fenetre(c, QPoint(c->width() - 5, c->height() / 2)));
-        QWidget* popup = c->view()->window();
-        QTRY_VERIFY(popup->isVisible());
-        // A release too soon after opening is ignored by the popup.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        const QRect r = c->view()->visualRect(c->model()->index(index, 0));
-        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                          c->view()->viewport()->mapTo(popup, r.center()));
-        QTRY_VERIFY(!popup->isVisible());
+        essai::choisir_dans_liste(fenetre.get(), page->Combo2(), index);
     }
 
     QStringList stations() const {
@@ -115,6 +94,7 @@ private slots:
     void remplissage_et_recherche_par_clics();
     void saisie_dans_combo2_sans_effet();
     void transfert_et_couleurs_autour_de_la_case_14();
+    void transfert_des_caracteres_hors_ascii();
     void choix_de_case_clavier_et_souris();
     void liste_sans_ligne_choisie();
     void edition_d_une_case();
@@ -186,7 +166,7 @@ void TestPageFm::controles_au_depart() {
     QCOMPARE(aide->palette().color(QPalette::Window), QColor(192, 255, 255));
     QCOMPARE(p->case_fm(), 0);
     // Building the page runs no rule.
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
     QVERIFY(b.tampon == avant);
 }
 
@@ -194,7 +174,8 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     Banc b;
     b.remplir();
     QVERIFY(b.messages.textes.isEmpty());
-    QCOMPARE(b.page->chemin_stations(), b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(QString::fromStdString(b.page->chemin_stations()),
+             b.dossier_programme() + "station_fm2.csv");
     QCOMPARE(b.villes(), QStringList({"Paris (75)", "Besançon (Doubs)", "Bordeaux (Gironde)"}));
     QCOMPARE(b.page->Combo2()->currentIndex(), 0);
     QCOMPARE(b.stations(),
@@ -211,7 +192,7 @@ void TestPageFm::remplissage_et_recherche_par_clics() {
     b.choisir_ville(1);
     QCOMPARE(b.stations(), QStringList({"102.8 ici Besançon"}));
     QVERIFY(b.messages.textes.isEmpty());
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
     QCOMPARE(LecteurStations::ouverts(), 0);
 }
 
@@ -246,7 +227,7 @@ void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
     QCOMPARE(b.page->case_fm(), 14);
     QCOMPARE(b.couleur(13), blanc);
     QCOMPARE(b.couleur(14), suivante);
-    QCOMPARE(b.statuts.last(), non_enregistre);
+    QCOMPARE(b.statuts().last(), non_enregistre);
 
     b.double_cliquer_station(1);
     QCOMPARE(b.page->Text1(14)->text(), QStringLiteral("91.7"));
@@ -280,23 +261,89 @@ void TestPageFm::transfert_et_couleurs_autour_de_la_case_14() {
     QVERIFY(b.tampon == attendu);
 }
 
+void TestPageFm::transfert_des_caracteres_hors_ascii() {
+    // The frequency handed to a box is the station line up to its first blank, counted in
+    // characters: the same as the reference reads over UTF-32, whatever the characters.
+    const std::string frequences[] = {
+        "102.8é",     // an accent glued to it
+        "€95.2",      // three bytes
+        "𝄞",          // four bytes, two UTF-16 units in a QString
+        "9\u00A05.2", // a no-break space is not a blank
+        "9\u30005.2", // nor is an ideographic space
+        "95.2 été",   // a blank inside the field
+        " 95.2",      // a blank first: nothing
+    };
+    std::string ville_a = "A*;x";
+    for (const std::string& f : frequences)
+        ville_a += ";" + f + ";Café Radio";
+    // A record past the length limit, cut in characters inside the last station's name.
+    std::string longue, nom_long;
+    for (int i = 0; i < 30000; ++i)
+        longue += "é";
+    for (int i = 0; i < 40000; ++i)
+        nom_long += "𝄞";
+    const std::string ville_b = "B*;y;" + longue + ";" + nom_long;
+    const std::string fichier = ville_a + "\n" + ville_b + "\n";
+    Banc b(nullptr);
+    b.ecrire_liste(QByteArray::fromStdString(fichier));
+    b.remplir();
+    const auto enregistrements = reference::enregistrements(fichier);
+    QCOMPARE(enregistrements.size(), std::size_t{2});
+
+    for (int ville = 0; ville < 2; ++ville) {
+        if (ville == 1)
+            b.choisir_ville(1);
+        const auto lignes = reference::lignes_stations(enregistrements[ville]);
+        QCOMPARE(b.stations().size(), static_cast<qsizetype>(lignes.size()));
+        QListWidget* l = b.page->List1();
+        for (int k = 0; k < l->count(); ++k) {
+            QCOMPARE(l->item(k)->text(), QString::fromStdU32String(lignes[k]));
+            const int boite = b.page->case_fm();
+            b.page->Text1(boite)->setText(QStringLiteral("0"));
+            // Near the start of the line: a long line's centre lies out of sight.
+            const QRect r = l->visualItemRect(l->item(k));
+            QTest::mouseDClick(
+                b.fenetre->windowHandle(), Qt::LeftButton, {},
+                b.dans_fenetre(l->viewport(), QPoint(r.left() + 10, r.center().y())));
+            QCOMPARE(b.page->Text1(boite)->text(),
+                     QString::fromStdU32String(reference::Texte(reference::extrait2(lignes[k]))));
+        }
+    }
+    QCOMPARE(b.page->Text1(0)->text(), QStringLiteral("102.8é"));
+    QCOMPARE(b.page->Text1(2)->text(), QStringLiteral("\U0001D11E"));
+    QCOMPARE(b.page->Text1(3)->text(), QStringLiteral("9\u00A05.2"));
+    QCOMPARE(b.page->Text1(5)->text(), QStringLiteral("95.2"));
+    QCOMPARE(b.page->Text1(6)->text(), QString());
+    QCOMPARE(b.page->Text1(7)->text(), QString(30000, QChar(0xE9)));
+}
+
 void TestPageFm::choix_de_case_clavier_et_souris() {
     Banc b;
     // Focus alone chooses nothing.
     b.page->Text1(4)->setFocus(Qt::TabFocusReason);
     QCOMPARE(b.page->case_fm(), 0);
     QCOMPARE(b.couleur(4), QColor(255, 255, 255));
-    // Space on a box chooses it, as a click does, and types nothing.
-    QTest::keyClick(b.page->Text1(4), Qt::Key_Space);
-    QCOMPARE(b.page->case_fm(), 4);
-    QCOMPARE(b.couleur(4), QColor(0, 255, 255));
-    QCOMPARE(b.page->Text1(4)->text(), QString());
+    // Space is typed like any character and chooses nothing.
+    QTest::keyClicks(b.page->Text1(4), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->Text1(4)->text(), QStringLiteral("9 5.2"));
+    QCOMPARE(b.page->case_fm(), 0);
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
+    b.postes.clear();
+    // Enter (either key) chooses the box, as a click does, and types nothing.
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter}) {
+        const int k = touche == Qt::Key_Return ? 4 : 7;
+        QTest::keyClick(b.page->Text1(k), touche);
+        QCOMPARE(b.page->case_fm(), k);
+        QCOMPARE(b.couleur(k), QColor(0, 255, 255));
+        QCOMPARE(b.page->Text1(k)->text(), k == 4 ? QStringLiteral("9 5.2") : QString());
+    }
+    QCOMPARE(b.couleur(4), QColor(255, 255, 255));
     // A double-click chooses too.
     b.double_cliquer(b.page->Text1(9));
     QCOMPARE(b.page->case_fm(), 9);
     QCOMPARE(b.couleur(9), QColor(0, 255, 255));
     QCOMPARE(b.couleur(4), QColor(255, 255, 255));
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
 }
 
 void TestPageFm::liste_sans_ligne_choisie() {
@@ -310,7 +357,7 @@ void TestPageFm::liste_sans_ligne_choisie() {
     QTest::keyClick(l, Qt::Key_Return);
     QCOMPARE(b.page->Text1(0)->text(), QString());
     QCOMPARE(b.page->case_fm(), 0);
-    QVERIFY(b.statuts.isEmpty());
+    QVERIFY(b.statuts().isEmpty());
 }
 
 void TestPageFm::edition_d_une_case() {
@@ -318,12 +365,12 @@ void TestPageFm::edition_d_une_case() {
     const Tampon avant = b.tampon;
     b.cliquer(b.page->Text1(2));
     QTest::keyClicks(b.page->Text1(2), QStringLiteral("9"));
-    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    QCOMPARE(b.statuts(), QStringList({non_enregistre}));
     b.page->Text1(5)->setText(QStringLiteral("95.2"));
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     // The same text again changes nothing, so the rule does not run.
     b.page->Text1(5)->setText(QStringLiteral("95.2"));
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     QVERIFY(b.tampon == avant);
 }
 
@@ -332,10 +379,10 @@ void TestPageFm::choix_du_preset() {
     ecrire_frequence(b.tampon, champs::freq_preset(6), 101100);
     const Tampon avant = b.tampon;
     b.page->Text1(6)->setText(QStringLiteral("88.8")); // typed, not validated
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->Option2().bouton(6));
     QVERIFY(b.page->Option2().bouton(6)->isChecked());
-    QCOMPARE(b.statuts, QStringList({non_enregistre}));
+    QCOMPARE(b.statuts(), QStringList({non_enregistre}));
     QCOMPARE(b.tampon[champs::num_preset_fm], 6);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
     for (std::size_t i = 0; i < b.tampon.size(); ++i)
@@ -346,12 +393,12 @@ void TestPageFm::choix_du_preset() {
     // From code, also on the button already selected: the rule runs again.
     b.tampon[champs::freq_courante] = 0;
     b.page->Option2().selectionner(6);
-    QCOMPARE(b.statuts.size(), 2);
+    QCOMPARE(b.statuts().size(), 2);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
     // A click on the button already selected runs it too.
     b.tampon[champs::freq_courante] = 0;
     b.cliquer(b.page->Option2().bouton(6));
-    QCOMPARE(b.statuts.size(), 3);
+    QCOMPARE(b.statuts().size(), 3);
     QCOMPARE(lire_frequence(b.tampon, champs::freq_courante), 101100u);
 
     // Copied byte for byte, whatever they hold.
@@ -374,10 +421,10 @@ void TestPageFm::validation() {
                            "100.1", "99.9", "107.7", "88,0", "91.7",  "100.0", "1,095.2"};
     for (int k = 0; k < 15; ++k)
         b.page->Text1(k)->setText(t[k]);
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->enreg_f_fm());
     QCOMPARE(b.messages.textes, QStringList({"erreur", "erreur", "erreur"}));
-    QCOMPARE(b.statuts, QStringList({"87400", "-94800", "1200"}));
+    QCOMPARE(b.statuts(), QStringList({"87400", "-94800", "1200"}));
 
     const std::uint32_t attendu[15] = {87500,  95200, 108000, 0,     95200, 95000,  95200, 0,
                                        100100, 99900, 107700, 88000, 91700, 100000, 0};
@@ -397,11 +444,11 @@ void TestPageFm::validation_arretee_par_une_mauvaise_valeur() {
     b.page->Text1(1)->setText(QStringLiteral("108.1"));
     b.page->Text1(5)->setText(QStringLiteral("95"));
     b.page->Text1(9)->setText(QStringLiteral("87.4"));
-    b.statuts.clear();
+    b.postes.clear();
     b.cliquer(b.page->enreg_f_fm());
     QCOMPARE(b.messages.textes,
              QStringList({"erreur", QStringLiteral("mauvaise valeur pour la fréquence  6")}));
-    QCOMPARE(b.statuts, QStringList({"108100"}));
+    QCOMPARE(b.statuts(), QStringList({"108100"}));
     Tampon voulu = avant;
     for (int k : {0, 2, 3, 4})
         ecrire_frequence(voulu, champs::freq_preset(k), 100000);
@@ -498,7 +545,7 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<QString>("raison");
-    QTest::newRow("absente") << 0 << QStringLiteral("le fichier est introuvable");
+    QTest::newRow("absente") << 0 << QStringLiteral("fichier ou dossier introuvable");
     QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
     QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
     QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
@@ -533,7 +580,7 @@ void TestPageFm::liste_disparue_apres_le_depart() {
     b.choisir_ville(1);
     QCOMPARE(b.page->List1()->count(), 0);
     QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY(b.messages.textes[0].contains(QStringLiteral("le fichier est introuvable")));
+    QVERIFY(b.messages.textes[0].contains(QStringLiteral("fichier ou dossier introuvable")));
     QVERIFY(b.page->List1()->updatesEnabled());
     // Nothing to transfer from the emptied list.
     QTest::keyClick(b.page->List1(), Qt::Key_Return);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 using ibead::freq_texte;
@@ -11,10 +12,38 @@ using ibead::texte_freq;
 
 namespace {
 
+// A case's text on one line of plain ASCII, quoted: the test's name is made of it, and must
+// be the same at every run.
+std::string cite(const char* texte) {
+    std::string s = "'";
+    for (const char* p = texte; *p != '\0'; ++p) {
+        const auto o = static_cast<unsigned char>(*p);
+        if (o == '\t') {
+            s += "\\t";
+        } else if (o == '\n') {
+            s += "\\n";
+        } else if (o == '\r') {
+            s += "\\r";
+        } else if (o < 0x20 || o >= 0x7f || o == '\\') {
+            static const char hex[] = "0123456789abcdef";
+            s += "\\x";
+            s += hex[o >> 4];
+            s += hex[o & 0xf];
+        } else {
+            s += static_cast<char>(o);
+        }
+    }
+    return s + "'";
+}
+
 struct CasLecture {
     const char* texte;
     std::optional<std::int32_t> khz;
 };
+
+void PrintTo(const CasLecture& c, std::ostream* os) {
+    *os << cite(c.texte) << " -> " << (c.khz ? std::to_string(*c.khz) : "aucune");
+}
 
 class Lecture : public testing::TestWithParam<CasLecture> {};
 
@@ -55,6 +84,10 @@ struct CasTexte {
     const char* separateur;
     const char* texte;
 };
+
+void PrintTo(const CasTexte& c, std::ostream* os) {
+    *os << c.khz << " kHz, " << cite(c.separateur) << " -> " << cite(c.texte);
+}
 
 class Texte : public testing::TestWithParam<CasTexte> {};
 

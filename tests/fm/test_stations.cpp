@@ -1,10 +1,14 @@
 #include "fm/stations.h"
+#include "plateforme/factice.h"
+#include "reference_utf32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -13,66 +17,94 @@
 
 using namespace ibead;
 using namespace std::string_literals;
+namespace ref = ibead::reference;
 
 namespace {
 
-Texte u(std::string_view s) {
-    return depuis_utf8(s);
-}
-std::string s8(Vue t) {
-    return en_utf8(t);
+// The machine's own files.
+Plateforme& systeme() {
+    static const std::unique_ptr<Plateforme> p = plateforme_systeme();
+    return *p;
 }
 
-std::vector<std::string> enregistrements(LecteurStations& lecteur) {
-    std::vector<std::string> r;
-    while (auto e = lecteur.suivant())
-        r.push_back(s8(*e));
+using Liste = std::vector<std::string>;
+
+std::string s8(ref::Vue t) {
+    return ref::en_utf8(t);
+}
+std::size_t nb_caracteres(std::string_view s) {
+    return ref::depuis_utf8(s).size();
+}
+
+Liste enregistrements(LecteurStations& lecteur) {
+    Liste r;
+    while (auto e = lecteur.suivant_utf8())
+        r.emplace_back(*e);
     return r;
 }
 
-std::vector<std::string> enregistrements(std::string octets) {
-    auto lecteur = LecteurStations::depuis_octets(std::move(octets));
-    return enregistrements(lecteur);
+// The records of bytes in memory, read `bloc` bytes at a time; they must be those of the
+// reference's reading of the whole text at once.
+Liste enregistrements(const std::string& octets, std::size_t bloc) {
+    auto lecteur = LecteurStations::depuis_octets(octets, bloc);
+    Liste lus = enregistrements(lecteur);
+    Liste attendus;
+    for (const auto& e : ref::enregistrements(octets))
+        attendus.push_back(s8(e));
+    EXPECT_EQ(lus, attendus);
+    return lus;
 }
 
 // What the town selector and the station list show for a file: every town item, and the
 // stations listed when the item `choisi` is chosen.
 struct Vu {
-    std::vector<std::string> villes;
-    std::vector<std::string> stations;
+    Liste villes;
+    Liste stations;
 };
 
-// The same through the functions on characters and through those on UTF-8 bytes, which
-// the window uses: both must agree.
-Vu voir(const std::string& octets, const std::string& choisi) {
+// Through the UTF-8 functions, which the window uses, checked against the reference.
+Vu voir(const std::string& octets, const std::string& choisi, std::size_t bloc) {
     Vu vu;
-    Vu vu8;
-    for (const auto& e : enregistrements(octets)) {
-        if (auto v = element_ville(u(e)))
-            vu.villes.push_back(s8(*v));
+    Vu vu_ref;
+    const Liste lus = enregistrements(octets, bloc);
+    for (const auto& e : lus) {
         if (auto v = element_ville(Vue8(e)))
-            vu8.villes.push_back(*v);
+            vu.villes.push_back(*v);
+        if (auto v = ref::element_ville(ref::depuis_utf8(e)))
+            vu_ref.villes.push_back(s8(*v));
     }
-    const auto cle = cle_element(u(choisi));
-    const auto cle8 = cle_element(Vue8(choisi));
-    EXPECT_EQ(cle.has_value(), cle8.has_value()) << choisi;
-    Texte retenu;
-    std::string retenu8;
-    for (const auto& e : enregistrements(octets)) {
-        if (cle && correspond(u(e), *cle))
-            retenu = u(e);
-        if (cle8 && correspond(Vue8(e), Vue8(*cle8)))
-            retenu8 = e;
+    const auto cle = cle_element(Vue8(choisi));
+    const auto cle_ref = ref::cle_element(ref::depuis_utf8(choisi));
+    EXPECT_EQ(cle.has_value(), cle_ref.has_value()) << choisi;
+    std::string retenu;
+    ref::Texte retenu_ref;
+    for (const auto& e : lus) {
+        if (cle && correspond(Vue8(e), Vue8(*cle)))
+            retenu = e;
+        if (cle_ref && ref::correspond(ref::depuis_utf8(e), *cle_ref))
+            retenu_ref = ref::depuis_utf8(e);
     }
-    for (const auto& l : lignes_stations(retenu))
-        vu.stations.push_back(s8(l));
-    vu8.stations = lignes_stations(Vue8(retenu8));
-    EXPECT_EQ(vu8.villes, vu.villes) << choisi;
-    EXPECT_EQ(vu8.stations, vu.stations) << choisi;
+    vu.stations = lignes_stations(Vue8(retenu));
+    for (const auto& l : ref::lignes_stations(retenu_ref))
+        vu_ref.stations.push_back(s8(l));
+    EXPECT_EQ(vu.villes, vu_ref.villes) << choisi;
+    EXPECT_EQ(vu.stations, vu_ref.stations) << choisi;
     return vu;
 }
 
-using Liste = std::vector<std::string>;
+// The reader's tests run over blocks of the size the program reads and over blocks of
+// three bytes, so that records, line ends, quotes and UTF-8 sequences all meet the end
+// of a block somewhere.
+class ParBlocs : public testing::TestWithParam<std::size_t> {
+protected:
+    std::size_t bloc() const { return GetParam(); }
+};
+std::string nom_bloc(const testing::TestParamInfo<std::size_t>& info) {
+    return "Bloc" + std::to_string(info.param);
+}
+#define PAR_BLOCS(suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Blocs, suite, testing::Values(LecteurStations::bloc_defaut, 3),       \
+                             nom_bloc)
 
 // ---- Splitting functions ----
 
@@ -83,7 +115,7 @@ struct CasDecoupe {
     const char* reste;
 };
 
-TEST(Decoupe, ExtraitsEtReste) {
+TEST(StationsDecoupe, ExtraitsEtReste) {
     const CasDecoupe cas[] = {
         {"a;b;c", "a", "a;b;c", "b;c"},
         {";b", "", ";b", "b"},
@@ -95,19 +127,28 @@ TEST(Decoupe, ExtraitsEtReste) {
         {" x", " x", "", ""},
         {"é;è ê", "é", "é;è", "è ê"},
         {"a\tb;c", "a\tb", "a\tb;c", "c"},
+        // Neither the no-break space nor the ideographic one is a blank.
+        {"9\u00a05.2 x;y", "9\u00a05.2 x", "9\u00a05.2", "y"},
+        {"\U0001d11e\u3000\U0001d11e ;", "\U0001d11e\u3000\U0001d11e ",
+         "\U0001d11e\u3000\U0001d11e", ""},
     };
     for (const auto& c : cas) {
-        const Texte t = u(c.texte);
-        EXPECT_EQ(s8(extrait1(t)), c.e1) << c.texte;
-        EXPECT_EQ(s8(extrait2(t)), c.e2) << c.texte;
-        EXPECT_EQ(s8(restex(t)), c.reste) << c.texte;
+        EXPECT_EQ(extrait1(c.texte), c.e1) << c.texte;
+        EXPECT_EQ(extrait2(c.texte), c.e2) << c.texte;
+        EXPECT_EQ(restex(c.texte), c.reste) << c.texte;
+        // The oracle of the other tests says the same.
+        const ref::Texte t = ref::depuis_utf8(c.texte);
+        EXPECT_EQ(s8(ref::extrait1(t)), c.e1) << c.texte;
+        EXPECT_EQ(s8(ref::extrait2(t)), c.e2) << c.texte;
+        EXPECT_EQ(s8(ref::restex(t)), c.reste) << c.texte;
     }
 }
 
-TEST(Decoupe, BlancsRetiresAuxDeuxBoutsSeulement) {
-    EXPECT_EQ(s8(sans_blancs(u("  a b  "))), "a b");
-    EXPECT_EQ(s8(sans_blancs(u("\ta\t"))), "\ta\t");
-    EXPECT_EQ(s8(sans_blancs(u("   "))), "");
+TEST(StationsDecoupe, BlancsRetiresAuxDeuxBoutsSeulement) {
+    EXPECT_EQ(sans_blancs("  a b  "), "a b");
+    EXPECT_EQ(sans_blancs("\ta\t"), "\ta\t");
+    EXPECT_EQ(sans_blancs("   "), "");
+    EXPECT_EQ(sans_blancs(" \u00a0é\u00a0 "), "\u00a0é\u00a0");
 }
 
 // ---- The record reader ----
@@ -118,7 +159,10 @@ struct CasLecture {
     Liste attendu;
 };
 
-TEST(Lecteur, Enregistrements) {
+class StationsLecteur : public ParBlocs {};
+PAR_BLOCS(StationsLecteur);
+
+TEST_P(StationsLecteur, Enregistrements) {
     const CasLecture cas[] = {
         {"fins de ligne", "a;b\r\nc;d\ne;f\rg", {"a;b", "c;d", "e;f", "g"}},
         {"virgule hors guillemets", "a*;x;1.0;S1, b*;y\n", {"a*;x;1.0;S1", "b*;y"}},
@@ -141,15 +185,15 @@ TEST(Lecteur, Enregistrements) {
         {"NUL entre CR et LF", "a\r\0\nb"s, {"a", "b"}},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(enregistrements(c.octets), c.attendu) << c.nom;
+        EXPECT_EQ(enregistrements(c.octets, bloc()), c.attendu) << c.nom;
 }
 
-TEST(Lecteur, SeparateursAToutesLesPlaces) {
-    // Separators are looked for several bytes at a time: put them at every place of a word.
-    for (std::size_t k = 0; k < 20; ++k) {
+TEST_P(StationsLecteur, SeparateursAToutesLesPlaces) {
+    // Separators at every place of the text, whatever stride a scan takes.
+    for (std::size_t k = 0; k < 40; ++k) {
         const std::string a(k, 'a'), b(k + 1, 'b'), c(k + 2, 'c'), d(k, 'd');
         const std::string octets = a + "," + b + "\r\n" + c + "\r\"" + d + ",x\"\n" + b;
-        EXPECT_EQ(enregistrements(octets), (Liste{a, b, c, d + ",x", b})) << k;
+        EXPECT_EQ(enregistrements(octets, bloc()), (Liste{a, b, c, d + ",x", b})) << k;
     }
 }
 
@@ -160,7 +204,7 @@ struct CasCodage {
     std::string attendu; // UTF-8
 };
 
-TEST(Lecteur, Codages) {
+TEST_P(StationsLecteur, Codages) {
     const CasCodage cas[] = {
         {"UTF-8", "Besan\xc3\xa7on*", Codage::utf8, "Besançon*"},
         {"UTF-8 avec marque",
@@ -176,7 +220,8 @@ TEST(Lecteur, Codages) {
         {"demi-substitut", "\xed\xa0\x80", Codage::windows1252, "í\xc2\xa0€"},
         {"tronque", "ab\xe2\x82", Codage::windows1252, "abâ‚"},
         {"4 octets", "\xf0\x9f\x93\xbb", Codage::utf8, "\xf0\x9f\x93\xbb"},
-        // A mark means UTF-8: what does not decode becomes U+FFFD.
+        // A mark means UTF-8: what does not decode becomes U+FFFD, once for each longest
+        // start of a sequence, and once for a sequence the end of the file cuts.
         {"marque puis invalide",
          "\xef\xbb\xbf"
          "a\xff"
@@ -184,73 +229,84 @@ TEST(Lecteur, Codages) {
          Codage::utf8,
          "a\xef\xbf\xbd"
          "b"},
+        {"marque puis sequences coupees",
+         "\xef\xbb\xbf"
+         "\xe2\x82"
+         "a\xf0\x9f\x93",
+         Codage::utf8,
+         "\xef\xbf\xbd"
+         "a\xef\xbf\xbd"},
     };
     for (const auto& c : cas) {
-        auto lecteur = LecteurStations::depuis_octets(c.octets);
+        auto lecteur = LecteurStations::depuis_octets(c.octets, bloc());
         EXPECT_EQ(lecteur.codage(), c.codage) << c.nom;
         EXPECT_EQ(enregistrements(lecteur), Liste{c.attendu}) << c.nom;
+        EXPECT_EQ(enregistrements(c.octets, bloc()), Liste{c.attendu}) << c.nom;
     }
 }
 
-TEST(Lecteur, DernierCaractereRetireEntier) {
+TEST_P(StationsLecteur, DernierCaractereRetireEntier) {
     // "é" is one character whatever the encoding: the key loses all of it.
     for (const std::string& octets :
          {"Bag\xc3\xa9;01"s, "Bag\xe9;01"s, "Bag\xf0\x9f\x93\xbb;01"s}) {
-        const auto e = enregistrements(octets);
+        const auto e = enregistrements(octets, bloc());
         ASSERT_EQ(e.size(), 1u);
-        EXPECT_EQ(s8(*element_ville(u(e[0]))), "Bag (01)");
-        EXPECT_TRUE(correspond(u(e[0]), u("Bag")));
         EXPECT_EQ(*element_ville(Vue8(e[0])), "Bag (01)");
         EXPECT_TRUE(correspond(Vue8(e[0]), Vue8("Bag")));
         EXPECT_FALSE(correspond(Vue8(e[0]), Vue8("Bag\xc3")));
     }
 }
 
-TEST(Lecteur, FichiersHostiles) {
+TEST_P(StationsLecteur, FichiersHostiles) {
     // A 10 MB line without separators: one record, cut at the maximum length.
     std::string ligne(10u << 20, 'x');
-    auto e = enregistrements(ligne + "\nParis*;75");
+    auto e = enregistrements(ligne + "\nParis*;75", bloc());
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].size(), LecteurStations::longueur_max);
     EXPECT_EQ(e[1], "Paris*;75");
 
-    // The limit counts characters, not bytes: "é" is two bytes in UTF-8.
-    std::string accents;
-    for (int i = 0; i < 70000; ++i)
-        accents += "\xc3\xa9";
-    auto lecteur = LecteurStations::depuis_octets(accents + ";x\nParis*;75");
-    EXPECT_EQ(lecteur.suivant()->size(), LecteurStations::longueur_max);
-    EXPECT_EQ(s8(*lecteur.suivant()), "Paris*;75");
+    // The limit counts characters, not bytes: "é" is two bytes in UTF-8, U+1D11E four.
+    for (const std::string caractere : {"\xc3\xa9", "\xf0\x9d\x84\x9e"}) {
+        std::string longue;
+        for (int i = 0; i < 70000; ++i)
+            longue += caractere;
+        e = enregistrements(longue + ";x\nParis*;75", bloc());
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].size(), LecteurStations::longueur_max * caractere.size());
+        EXPECT_EQ(nb_caracteres(e[0]), LecteurStations::longueur_max);
+        EXPECT_EQ(e[1], "Paris*;75");
+    }
 
     // The same line inside an unclosed quote, then NUL bytes and commas only.
-    e = enregistrements("\"" + ligne);
+    e = enregistrements("\"" + ligne, bloc());
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].size(), LecteurStations::longueur_max);
-    EXPECT_EQ(enregistrements(std::string(1u << 20, '\0')), Liste{});
-    EXPECT_EQ(enregistrements(std::string(1u << 20, ',')).size(), (1u << 20) + 1);
+    EXPECT_EQ(enregistrements(std::string(1u << 20, '\0'), bloc()), Liste{});
+    EXPECT_EQ(enregistrements(std::string(1u << 20, ','), bloc()).size(), (1u << 20) + 1);
 
     // A 5,000-character town is kept whole and found again.
     const std::string ville(5000, 'v');
-    const Vu vu = voir(ville + "*;x;95.2;S\n", ville + " (x)");
+    const Vu vu = voir(ville + "*;x;95.2;S\n", ville + " (x)", bloc());
     EXPECT_EQ(vu.villes, Liste{ville + " (x)"});
     EXPECT_EQ(vu.stations, Liste{"95.2 S"});
 }
 
-TEST(Lecteur, OctetsAuHasard) {
-    // Whatever the bytes: records end, stay within the limit and hold no line end or NUL.
+TEST_P(StationsLecteur, OctetsAuHasard) {
+    // Whatever the bytes: the records are the reference's, valid UTF-8 within the limit
+    // with no line end or NUL, and each gives its station lines.
     std::mt19937 alea(1234);
     const char alphabet[] = {'a', ';', ',', '"', ' ', '\r', '\n', '\0', '\xc3', '\xa9', '\xff'};
     for (int essai = 0; essai < 300; ++essai) {
         std::string octets(alea() % 400, ' ');
         for (char& c : octets)
             c = alphabet[alea() % sizeof alphabet];
-        auto lecteur = LecteurStations::depuis_octets(octets);
-        std::size_t n = 0;
-        while (auto r = lecteur.suivant()) {
-            ASSERT_LE(++n, octets.size() + 1);
-            EXPECT_EQ(r->find_first_of(U"\r\n"s + U'\0'), Texte::npos);
-            (void)element_ville(*r);
-            EXPECT_FALSE(lignes_stations(*r).empty());
+        const Liste lus = enregistrements(octets, bloc());
+        ASSERT_LE(lus.size(), octets.size() + 1);
+        for (const auto& r : lus) {
+            EXPECT_EQ(r.find_first_of("\r\n\0"s), std::string::npos);
+            EXPECT_TRUE(ref::utf8_valide(r));
+            (void)element_ville(Vue8(r));
+            EXPECT_FALSE(lignes_stations(Vue8(r)).empty());
         }
     }
 }
@@ -265,7 +321,10 @@ struct CasVille {
     Liste stations;
 };
 
-TEST(Villes, RemplissageEtRecherche) {
+class StationsVilles : public ParBlocs {};
+PAR_BLOCS(StationsVilles);
+
+TEST_P(StationsVilles, RemplissageEtRecherche) {
     const CasVille cas[] = {
         {"ordinaire",
          "Paris*;75;87.8;France Inter;91.7;France Musique\n",
@@ -306,6 +365,11 @@ TEST(Villes, RemplissageEtRecherche) {
          {"I (z)"},
          {"2.0 T"}},
         {"nom d'un seul caractere", "*;x;1.0;S\n", " (x)", {" (x)"}, {"1.0 S"}},
+        {"caractere final sur quatre octets",
+         "Brest\xf0\x9d\x84\x9e;29;1.0;S\n",
+         "Brest (29)",
+         {"Brest (29)"},
+         {"1.0 S"}},
         {"aucune correspondance", "A*;x;1.0;S\n", "Z (x)", {"A (x)"}, {" "}},
         {"element sans parenthese", "A*;x;1.0;S\n", "A", {"A (x)"}, {" "}},
         {"Windows-1252",
@@ -320,7 +384,7 @@ TEST(Villes, RemplissageEtRecherche) {
          {"1.0 <i>S</i>"}},
     };
     for (const auto& c : cas) {
-        const Vu vu = voir(c.fichier, c.choisi);
+        const Vu vu = voir(c.fichier, c.choisi, bloc());
         EXPECT_EQ(vu.villes, c.villes) << c.nom;
         EXPECT_EQ(vu.stations, c.stations) << c.nom;
     }
@@ -328,7 +392,7 @@ TEST(Villes, RemplissageEtRecherche) {
 
 // ---- Files ----
 
-class Fichier : public testing::Test {
+class StationsFichier : public ParBlocs {
 protected:
     void SetUp() override {
         dossier_ = std::filesystem::temp_directory_path() /
@@ -343,12 +407,13 @@ protected:
     }
     std::filesystem::path dossier_;
 };
+PAR_BLOCS(StationsFichier);
 
-TEST_F(Fichier, LuEnEntierPuisFerme) {
+TEST_P(StationsFichier, LuEnEntierPuisFerme) {
     const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
     EXPECT_EQ(LecteurStations::ouverts(), 0);
     {
-        auto r = LecteurStations::ouvrir(chemin);
+        auto r = LecteurStations::ouvrir(systeme(), chemin, bloc());
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(LecteurStations::ouverts(), 1);
         EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
@@ -359,14 +424,14 @@ TEST_F(Fichier, LuEnEntierPuisFerme) {
     EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
-TEST_F(Fichier, Echecs) {
-    auto absent = LecteurStations::ouvrir((dossier_ / "absent.csv").string());
+TEST_P(StationsFichier, Echecs) {
+    auto absent = LecteurStations::ouvrir(systeme(), (dossier_ / "absent.csv").string(), bloc());
     ASSERT_FALSE(absent.ok());
     EXPECT_EQ(absent.echec().etape, Etape::ouverture);
     EXPECT_EQ(absent.echec().code, std::errc::no_such_file_or_directory);
 
     std::filesystem::create_directory(dossier_ / "dossier.csv");
-    auto dossier = LecteurStations::ouvrir((dossier_ / "dossier.csv").string());
+    auto dossier = LecteurStations::ouvrir(systeme(), (dossier_ / "dossier.csv").string(), bloc());
     ASSERT_FALSE(dossier.ok());
     EXPECT_EQ(dossier.echec().code, std::errc::is_a_directory);
 
@@ -374,37 +439,68 @@ TEST_F(Fichier, Echecs) {
     const auto gros = dossier_ / "gros.csv";
     std::ofstream(gros).put('a');
     std::filesystem::resize_file(gros, LecteurStations::taille_max + 1);
-    auto trop = LecteurStations::ouvrir(gros.string());
+    auto trop = LecteurStations::ouvrir(systeme(), gros.string(), bloc());
     ASSERT_FALSE(trop.ok());
     EXPECT_EQ(trop.echec().code, std::errc::file_too_large);
     EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
-TEST_F(Fichier, ListeLivree) {
+// A read that fails part way (a player unplugged): the records end, the reason is kept,
+// and the file is closed. Whether the failure meets the encoding check or the records.
+TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
+    const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
+    for (int lectures_bonnes : {0, 1, 2, 3}) {
+        PlateformeFactice f;
+        int n = 0;
+        f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
+            if (operation == "lecture" && n++ >= lectures_bonnes)
+                return echec_errno(Etape::lecture, EIO);
+            return std::nullopt;
+        };
+        {
+            auto r = LecteurStations::ouvrir(f, chemin, bloc());
+            if (!r.ok()) {
+                EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
+                EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
+            } else {
+                enregistrements(r.valeur());
+                ASSERT_TRUE(r.valeur().echec()) << lectures_bonnes;
+                EXPECT_EQ(r.valeur().echec()->code, std::errc::io_error);
+            }
+        }
+        EXPECT_EQ(LecteurStations::ouverts(), 0);
+    }
+    // No failure at all reads every record.
+    PlateformeFactice f;
+    auto r = LecteurStations::ouvrir(f, chemin, bloc());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
+    EXPECT_FALSE(r.valeur().echec());
+}
+
+TEST_P(StationsFichier, ListeLivree) {
     // The shipped list: at least 30 towns, all found again, every station valid.
-    auto r = LecteurStations::ouvrir(IBEAD_LISTE_LIVREE);
+    auto r = LecteurStations::ouvrir(systeme(), IBEAD_LISTE_LIVREE, bloc());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.valeur().codage(), Codage::utf8);
-    std::vector<Texte> lus;
-    while (auto e = r.valeur().suivant())
-        lus.push_back(*e);
+    const Liste lus = enregistrements(r.valeur());
     std::size_t villes = 0;
-    for (const Texte& e : lus) {
-        const auto element = element_ville(e);
+    for (const std::string& e : lus) {
+        const auto element = element_ville(Vue8(e));
         ASSERT_TRUE(element);
         ++villes;
-        const auto cle = cle_element(*element);
+        const auto cle = cle_element(Vue8(*element));
         ASSERT_TRUE(cle);
-        Texte retenu;
-        for (const Texte& autre : lus)
-            if (correspond(autre, *cle))
+        std::string retenu;
+        for (const std::string& autre : lus)
+            if (correspond(Vue8(autre), Vue8(*cle)))
                 retenu = autre;
-        EXPECT_EQ(retenu, e) << s8(*element);
-        for (const Texte& ligne : lignes_stations(retenu)) {
-            const std::string f = s8(extrait2(ligne));
-            EXPECT_EQ(f.find(','), std::string::npos) << s8(ligne);
-            EXPECT_NE(f.find('.'), std::string::npos) << s8(ligne);
-            EXPECT_NE(ligne.back(), U' ') << s8(ligne);
+        EXPECT_EQ(retenu, e) << *element;
+        for (const std::string& ligne : lignes_stations(Vue8(retenu))) {
+            const Vue8 f = extrait2(Vue8(ligne));
+            EXPECT_EQ(f.find(','), Vue8::npos) << ligne;
+            EXPECT_NE(f.find('.'), Vue8::npos) << ligne;
+            EXPECT_NE(ligne.back(), ' ') << ligne;
         }
     }
     EXPECT_GE(villes, 30u);

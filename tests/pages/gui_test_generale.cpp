@@ -1,6 +1,6 @@
 // The general page: the contrast slider and the A<>B-Rec key.
 
-#include "banc.h"
+#include "outils/page.h"
 
 #include "pages/page_generale.h"
 #include "settings/champs.h"
@@ -11,7 +11,7 @@
 #include <QtTest>
 
 using namespace ibead;
-using ibead::test::Banc;
+using Banc = essai::Page;
 
 namespace {
 const QColor vert(192, 255, 192);
@@ -30,17 +30,17 @@ private slots:
 
 void TestGenerale::depart() {
     Banc banc;
-    auto* page = new PageGenerale(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageGenerale(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     QGroupBox* f8 = page->Frame8();
     QGroupBox* f13 = page->Frame13();
-    QCOMPARE(f8, banc.fenetre.findChild<QGroupBox*>("Frame8"));
-    QCOMPARE(f13, banc.fenetre.findChild<QGroupBox*>("Frame13"));
+    QCOMPARE(f8, banc.fenetre->findChild<QGroupBox*>("Frame8"));
+    QCOMPARE(f13, banc.fenetre->findChild<QGroupBox*>("Frame13"));
     QCOMPARE(f8->title(), QStringLiteral("Contraste"));
     QCOMPARE(f13->title(), QStringLiteral("A<>B-Rec"));
     QVERIFY(f8->isVisible());
     QVERIFY(f13->isVisible());
-    QCOMPARE(f8->parentWidget(), &banc.fenetre);
+    QCOMPARE(f8->parentWidget(), banc.fenetre.get());
     QCOMPARE(f8->geometry(), tw(2280, 3360, 2175, 2895));
     QCOMPARE(f13->geometry(), tw(0, 3360, 2295, 2895));
     for (QWidget* w : {static_cast<QWidget*>(f8), static_cast<QWidget*>(f13)}) {
@@ -76,7 +76,7 @@ void TestGenerale::depart() {
 void TestGenerale::contraste_par_les_fleches() {
     Banc banc;
     banc.tampon[champs::contraste] = 47;
-    auto* page = new PageGenerale(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageGenerale(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.lire_etiquette = [page] { return page->Label1()->text(); };
     banc.montrer();
 
@@ -102,7 +102,7 @@ void TestGenerale::contraste_par_les_fleches() {
 
 void TestGenerale::contraste_aux_bouts() {
     Banc banc;
-    auto* page = new PageGenerale(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageGenerale(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     BarreVerticale* barre = page->VScroll2();
     for (int i = 0; i < 8; ++i)
@@ -122,7 +122,7 @@ void TestGenerale::contraste_aux_bouts() {
 
 void TestGenerale::contraste_creux_et_clavier() {
     Banc banc;
-    auto* page = new PageGenerale(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageGenerale(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     BarreVerticale* barre = page->VScroll2();
     banc.creux_au_dessus(barre);
@@ -159,7 +159,7 @@ void TestGenerale::touche_ab() {
     QFETCH(QString, legende);
     Banc banc;
     banc.tampon.fill(0x33);
-    auto* page = new PageGenerale(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageGenerale(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     auto* b = page->Frame13()->findChild<QRadioButton*>("Option11_" + QString::number(k));
     QVERIFY(b);

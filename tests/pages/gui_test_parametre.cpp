@@ -1,6 +1,6 @@
 // The parameters page: six option groups, each storing the index of its chosen button.
 
-#include "banc.h"
+#include "outils/page.h"
 
 #include "pages/page_parametre.h"
 #include "settings/champs.h"
@@ -10,7 +10,7 @@
 #include <QtTest>
 
 using namespace ibead;
-using ibead::test::Banc;
+using Banc = essai::Page;
 
 class TestParametre : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ private slots:
 
 void TestParametre::depart() {
     Banc banc;
-    auto* page = new PageParametre(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageParametre(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     QCOMPARE(page->objectName(), QStringLiteral("parametre"));
     QCOMPARE(page->title(), QStringLiteral("Parametres"));
@@ -83,7 +83,7 @@ void TestParametre::chaque_bouton_stocke_son_index() {
     QFETCH(QStringList, legendes);
     Banc banc;
     banc.tampon.fill(0xAA);
-    auto* page = new PageParametre(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageParametre(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer(page);
     QVERIFY(!page->findChild<QRadioButton*>(groupe + "_" + QString::number(legendes.size())));
 
@@ -110,7 +110,7 @@ void TestParametre::chaque_bouton_stocke_son_index() {
 
 void TestParametre::selection_par_le_code() {
     Banc banc;
-    auto* page = new PageParametre(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageParametre(banc.fenetre.get(), banc.tampon, banc.statut());
     const QList<QPair<GroupeOptions*, std::size_t>> groupes = {
         {&page->Option3(), champs::mode_repetition}, {&page->Option4(), champs::qualite_enreg},
         {&page->Option5(), champs::vitesse_defil},   {&page->Option6(), champs::extinction_auto},

@@ -1,6 +1,6 @@
 // The 3D sound page: headphone type, focus and the two level sliders.
 
-#include "banc.h"
+#include "outils/page.h"
 
 #include "pages/page_srs.h"
 #include "settings/champs.h"
@@ -12,7 +12,7 @@
 #include <QtTest>
 
 using namespace ibead;
-using ibead::test::Banc;
+using Banc = essai::Page;
 
 namespace {
 
@@ -40,7 +40,7 @@ private slots:
 
 void TestSrs::depart() {
     Banc banc;
-    auto* page = new PageSrs(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageSrs(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer();
     QCOMPARE(page->objectName(), QStringLiteral("srs"));
     QCOMPARE(page->title(), QStringLiteral("WOW-SRS"));
@@ -105,7 +105,7 @@ void TestSrs::options() {
     QFETCH(bool, poste);
     Banc banc;
     banc.tampon.fill(0x77);
-    auto* page = new PageSrs(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageSrs(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer(page);
     auto* b = page->findChild<QRadioButton*>(nom + "_" + QString::number(k));
     QVERIFY(b);
@@ -148,7 +148,7 @@ void TestSrs::niveaux() {
     const auto o = static_cast<std::size_t>(champ);
     Banc banc;
     banc.tampon.fill(0x5A);
-    auto* page = new PageSrs(&banc.fenetre, banc.tampon, banc.statut());
+    auto* page = new PageSrs(banc.fenetre.get(), banc.tampon, banc.statut());
     banc.montrer(page);
     auto* v = page->findChild<BarreVerticale*>(barre);
     auto* l = page->findChild<QLabel*>(etiquette);

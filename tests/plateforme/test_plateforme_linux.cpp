@@ -274,14 +274,17 @@ protected:
     std::unique_ptr<PlateformeLinux> p_;
 };
 
-TEST_F(LinuxAttributsFat, ReadThenWriteOnlyOurBits) {
+TEST_F(LinuxAttributsFat, WritesExactlyTheThreeWhateverTheEntryHeld) {
+    // The archive bit the driver set on the last write goes; nothing is read first.
     ASSERT_TRUE(p_->fixer_attributs(chemin_, {true, true, true}).ok());
-    EXPECT_EQ(fat_->appels, (Noms{"est_fat", "lire", "ecrire 0x27"}));
+    EXPECT_EQ(fat_->appels, (Noms{"est_fat", "ecrire 0x7"}));
     EXPECT_EQ(p_->lire_attributs(chemin_).valeur(), (Attributs{true, true, true}));
 
-    fat_->octet = 0x27 | 0x10 | 0x08;
+    fat_->octet = 0xff;
+    ASSERT_TRUE(p_->fixer_attributs(chemin_, {true, true, false}).ok());
+    EXPECT_EQ(fat_->octet, 0x06u);
     ASSERT_TRUE(p_->fixer_attributs(chemin_, {}).ok());
-    EXPECT_EQ(fat_->octet, 0x20u | 0x10 | 0x08);
+    EXPECT_EQ(fat_->octet, 0x00u);
     EXPECT_EQ(p_->lire_attributs(chemin_).valeur(), Attributs{});
     EXPECT_EQ(mode(chemin_), 0644u); // the permission bits are FAT's business there
 }
@@ -294,8 +297,7 @@ TEST_F(LinuxAttributsFat, FailuresCarryTheReasonAndStopThere) {
     };
     const Cas cas[] = {
         {&FatFactice::erreur_fat, ENOSYS, {"est_fat"}},
-        {&FatFactice::erreur_lire, EIO, {"est_fat", "lire"}}, // nothing written
-        {&FatFactice::erreur_ecrire, EPERM, {"est_fat", "lire", "ecrire 0x27"}},
+        {&FatFactice::erreur_ecrire, EPERM, {"est_fat", "ecrire 0x7"}},
     };
     for (const auto& c : cas) {
         *fat_ = FatFactice{};
@@ -480,12 +482,86 @@ std::uint32_t octet_brut(const std::string& chemin) {
     return octet;
 }
 
+std::string hexa(std::uint32_t octet) {
+    char t[16];
+    std::snprintf(t, sizeof t, "0x%02x", octet);
+    return t;
+}
+
+// The player's file on a mounted vfat drive, through the real driver; gives the failed
+// checks as text.
+std::string essayer_vfat(const std::string& point) {
+    Constat c;
+    const std::string fichier = point + "/SETTINGS.DAT";
+    ecrire(fichier, 600);
+    const auto p = plateforme_systeme();
+    c.verifier(contient(p->lecteurs(), point + "/"), "the vfat drive in " + liste(p->lecteurs()));
+    const auto noms = p->lister(point + "/", "settings.dat");
+    c.verifier(noms.ok() && *noms == Noms{"SETTINGS.DAT"},
+               "listing " + (noms.ok() ? liste(*noms) : noms.echec().code.message()));
+    // One entry whatever the case it is asked for by.
+    c.verifier(p->taille(point + "/settings.dat").ok(), "settings.dat reaches SETTINGS.DAT");
+    c.verifier(octet_brut(fichier) == 0x20,
+               "a new file has the archive bit only, not " + hexa(octet_brut(fichier)));
+
+    struct Cas {
+        Attributs voulu;
+        std::uint32_t octet;
+    };
+    const Cas cas[] = {{{true, true, true}, 0x07},  {{}, 0x00},
+                       {{true, false, true}, 0x03}, {{false, true, false}, 0x04},
+                       {{true, true, false}, 0x06}, {{true, true, true}, 0x07}};
+    for (const auto& k : cas) {
+        const auto r = p->fixer_attributs(fichier, k.voulu);
+        c.verifier(r.ok(), "set attributes: " + (r.ok() ? "" : r.echec().code.message()));
+        const auto lu = p->lire_attributs(fichier);
+        c.verifier(lu.ok() && *lu == k.voulu, "read back " + hexa(k.octet));
+        c.verifier(octet_brut(fichier) == k.octet,
+                   "entry " + hexa(octet_brut(fichier)) + ", wanted exactly " + hexa(k.octet));
+        c.verifier(((mode(fichier) & 0222) == 0) == k.voulu.lecture_seule,
+                   "write permission follows read-only, " + hexa(k.octet));
+    }
+
+    // What a write does between the unlock and the lock: the driver sets archive again,
+    // the lock takes it away.
+    c.verifier(p->fixer_attributs(fichier, {true, true, false}).ok(), "unlock");
+    {
+        std::fstream f(fichier, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(10);
+        f.put('y');
+        c.verifier(f.good(), "write in place");
+    }
+    c.verifier(octet_brut(fichier) == 0x26,
+               "after a write the entry holds " + hexa(octet_brut(fichier)) + ", not 0x26");
+    c.verifier(p->fixer_attributs(fichier, {true, true, true}).ok(), "lock");
+    c.verifier(octet_brut(fichier) == 0x07,
+               "after the lock the entry holds " + hexa(octet_brut(fichier)) + ", not 0x07");
+    c.verifier(fs::file_size(fichier) == 600u, "still 600 bytes");
+
+    // Root's rights pass over the read-only bit as over any missing write permission.
+    const int fd = ::open(fichier.c_str(), O_WRONLY);
+    std::printf("[ vfat     ] read-only SETTINGS.DAT opened for writing by uid %d: %s\n",
+                static_cast<int>(::geteuid()), fd >= 0 ? "allowed" : std::strerror(errno));
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    c.verifier(p->fixer_attributs(fichier, {}).ok() && ::unlink(fichier.c_str()) == 0, "cleanup");
+    return c.texte();
+}
+
+// On a vfat drive that the caller mounted and names (the FAT stage runs this inside a
+// virtual machine whose kernel has vfat), else on a loop mount of a new image.
 TEST(LinuxEnRoot, PlayerOnARealVfatDrive) {
+    if (const char* monte = std::getenv("IBEAD_FAT"); monte != nullptr && *monte != '\0') {
+        EXPECT_EQ(essayer_vfat(monte), "");
+        return;
+    }
     if (::geteuid() != 0) {
         GTEST_SKIP() << "not root: a vfat loop mount in a private mount namespace needs root";
     }
     if (!vfat_dans_le_noyau()) {
-        GTEST_SKIP() << "vfat is not listed in /proc/filesystems: no real FAT drive to try";
+        GTEST_SKIP() << "vfat is not listed in /proc/filesystems: no real FAT drive to try "
+                        "(tests/fat/run tries one in user-mode Linux)";
     }
     if (std::system("command -v mkfs.vfat >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "mkfs.vfat not found (package dosfstools): no FAT image can be made";
@@ -502,38 +578,9 @@ TEST(LinuxEnRoot, PlayerOnARealVfatDrive) {
             0) {
             return "SKIP the vfat image could not be loop-mounted";
         }
-        Constat c;
-        const std::string fichier = point + "/SETTINGS.DAT";
-        ecrire(fichier, 600);
-        const auto p = plateforme_systeme();
-        c.verifier(contient(p->lecteurs(), point + "/"),
-                   "the vfat drive in " + liste(p->lecteurs()));
-        const auto noms = p->lister(point + "/", "settings.dat");
-        c.verifier(noms.ok() && *noms == Noms{"SETTINGS.DAT"},
-                   "listing " + (noms.ok() ? liste(*noms) : noms.echec().code.message()));
-        const std::uint32_t avant = octet_brut(fichier);
-
-        struct Cas {
-            Attributs voulu;
-            std::uint32_t bits;
-        };
-        const Cas cas[] = {{{true, true, true}, 0x07},
-                           {{}, 0x00},
-                           {{true, false, true}, 0x03},
-                           {{false, true, false}, 0x04},
-                           {{true, true, true}, 0x07}};
-        for (const auto& k : cas) {
-            const auto r = p->fixer_attributs(fichier, k.voulu);
-            c.verifier(r.ok(), "set attributes: " + (r.ok() ? "" : r.echec().code.message()));
-            const auto lu = p->lire_attributs(fichier);
-            c.verifier(lu.ok() && *lu == k.voulu, "read back bits " + std::to_string(k.bits));
-            c.verifier(octet_brut(fichier) == ((avant & ~0x07u) | k.bits),
-                       "other bits of the entry kept, bits " + std::to_string(k.bits));
-            c.verifier(((mode(fichier) & 0222) == 0) == k.voulu.lecture_seule,
-                       "write permission follows read-only");
-        }
+        const std::string rapport = essayer_vfat(point);
         ::umount(point.c_str());
-        return c.texte();
+        return rapport;
     });
 }
 

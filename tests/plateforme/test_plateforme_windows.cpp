@@ -3,11 +3,11 @@
 // names a drive whose root is an empty folder of the test's own, IBEAD_LECTEUR_ABSENT a
 // drive whose folder is missing, as for a player that was unplugged.
 
+#include "commun/erreurs_windows.h"
+#include "plateforme/fichier.h"
 #include "plateforme/plateforme_windows.h"
-#include "settings/erreurs_windows.h"
-#include "settings/fichier.h"
 
-#include "../settings/aide_windows.h"
+#include "aide_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +294,27 @@ TEST_F(PlateformeWindowsTest, ListageParNomExact) {
     EXPECT_EQ(absent.echec().code, std::errc::no_such_file_or_directory);
 }
 
+// A folder whose UTF-16 name holds a lone surrogate: the name listed opens that file.
+TEST_F(PlateformeWindowsTest, NomAvecUneDemiPaireSeule) {
+    const std::string d = win32::en_utf8(large(dossier_) + L"\\cl\xD800");
+    if (!::CreateDirectoryW(large(d).c_str(), nullptr)) {
+        GTEST_SKIP() << "this file system refuses such a name: " << ::GetLastError();
+    }
+    crees_.push_back(d);
+    creer_fichier(d + "\\settings.dat", 600);
+    const auto l = p_.lister(d, "settings.dat");
+    ASSERT_TRUE(l.ok()) << l.echec().code.message();
+    ASSERT_EQ(*l, Noms{"settings.dat"});
+    const std::string chemin = d + "\\" + l->front();
+    EXPECT_EQ(p_.taille(chemin).valeur(), 600u);
+    Tampon t{};
+    t.fill(7);
+    ASSERT_TRUE(p_.ecrire_fichier(chemin, t).ok());
+    Tampon relu{};
+    ASSERT_EQ(p_.lire_fichier(chemin, relu).valeur(), 600u);
+    EXPECT_EQ(relu, t);
+}
+
 TEST_F(PlateformeWindowsTest, Taille) {
     for (const std::size_t n : {0u, 599u, 600u, 70000u}) {
         const auto f = creer_fichier(dossier_ + "\\f" + std::to_string(n), n);
@@ -353,10 +374,11 @@ TEST_F(PlateformeWindowsTest, AttributsExacts) {
 
 TEST_F(PlateformeWindowsTest, EcritureDuFichierDuLecteur) {
     // What "Ecrire i-bead" does with the layer: hidden and system (read-only cleared),
-    // write in place, then hidden, system and read-only again.
-    const std::string f =
-        creer_fichier(dossier_ + "\\Settings.DAT", 700,
-                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    // write in place, then hidden, system and read-only again, and nothing else: the
+    // archive bit of the player's file goes (Windows only; Wine shows it always).
+    const std::string f = creer_fichier(dossier_ + "\\Settings.DAT", 700,
+                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
     Tampon image;
     image.fill(0x42);
 

@@ -1,5 +1,9 @@
-#include "app/messages.h"
+#include "ui/messages.h"
 
+#include "commun/raison.h"
+
+#include <QByteArray>
+#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -13,6 +17,18 @@ Messages::Repondeur& repondeur() {
     return r;
 }
 } // namespace
+
+QString raison_affichee(const std::error_code& code) {
+    return QString::fromStdString(raison_echec(code));
+}
+
+QString chemin_affiche(const std::string& chemin) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(chemin);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(chemin));
+#endif
+}
 
 void Messages::afficher(QWidget* parent, const QString& texte) {
     if (repondeur()) {

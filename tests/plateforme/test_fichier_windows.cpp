@@ -1,8 +1,8 @@
 // Reading and writing settings.dat through the Win32 calls, on real files in a temporary
 // folder whose name is not ASCII (the paths go through UTF-16).
 
-#include "settings/erreurs_windows.h"
-#include "settings/fichier.h"
+#include "commun/erreurs_windows.h"
+#include "plateforme/fichier.h"
 
 #include "aide_windows.h"
 
@@ -227,25 +227,6 @@ TEST_F(FichierWindows, UneErreurSansEquivalentGardeLeCodeDuSysteme) {
     }
     EXPECT_FALSE(lu.ok());
     EXPECT_FALSE(ecrit.ok());
-}
-
-TEST(ErreursWin32, LesCasCourantsDeviennentGeneriques) {
-    // Those that a test cannot bring about on a real file: full disk, device failures.
-    const std::vector<std::pair<DWORD, std::errc>> cas = {
-        {ERROR_WRITE_PROTECT, std::errc::read_only_file_system},
-        {ERROR_DISK_FULL, std::errc::no_space_on_device},
-        {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
-        {ERROR_NOT_READY, std::errc::io_error},
-        {ERROR_CRC, std::errc::io_error},
-        {ERROR_GEN_FAILURE, std::errc::io_error},
-        {ERROR_DEVICE_NOT_CONNECTED, std::errc::io_error},
-    };
-    for (const auto& [err, attendu] : cas) {
-        SCOPED_TRACE(err);
-        const auto code = win32::code_erreur(err);
-        EXPECT_EQ(code.category(), std::generic_category());
-        EXPECT_EQ(code, attendu);
-    }
 }
 
 } // namespace

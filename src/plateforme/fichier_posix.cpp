@@ -1,9 +1,12 @@
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
-#include "settings/descripteur_posix.h"
+#include "commun/descripteur_posix.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -77,6 +80,69 @@ Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
         return echec_errno(Etape::fermeture, err);
     }
     return {};
+}
+
+Resultat<void> supprimer_fichier(const std::string& chemin) {
+    if (::unlink(chemin.c_str()) != 0) {
+        return echec_errno(Etape::suppression, errno);
+    }
+    return {};
+}
+
+namespace {
+
+class FichierPosix : public FichierLecture {
+public:
+    explicit FichierPosix(int fd) : fd_(fd) {}
+
+    Resultat<std::size_t> lire(char* p, std::size_t n) override {
+        for (;;) {
+            const ssize_t k = ::read(fd_.get(), p, n);
+            if (k >= 0) {
+                return static_cast<std::size_t>(k);
+            }
+            if (errno != EINTR) {
+                return echec_errno(Etape::lecture, errno);
+            }
+        }
+    }
+
+    Resultat<void> rembobiner() override {
+        if (::lseek(fd_.get(), 0, SEEK_SET) < 0) {
+            return echec_errno(Etape::lecture, errno);
+        }
+        return {};
+    }
+
+    std::optional<std::uint64_t> taille() override {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+private:
+    Descripteur fd_;
+};
+
+} // namespace
+
+Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) {
+    int fd_brut;
+    do {
+        fd_brut = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_brut < 0 && errno == EINTR);
+    if (fd_brut < 0) {
+        return echec_errno(Etape::ouverture, errno);
+    }
+    auto f = std::make_unique<FichierPosix>(fd_brut);
+    // Linux opens a folder for reading; its read fails later with EISDIR. Said at once.
+    struct stat st {};
+    if (::fstat(fd_brut, &st) == 0 && S_ISDIR(st.st_mode)) {
+        return echec_errno(Etape::ouverture, EISDIR);
+    }
+    return std::unique_ptr<FichierLecture>(std::move(f));
 }
 
 } // namespace ibead

@@ -1,6 +1,6 @@
 // Reading and writing settings.dat on real files in a temporary folder.
 
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,14 @@ std::vector<std::uint8_t> suite(std::size_t n, std::uint8_t graine) {
         v[k] = static_cast<std::uint8_t>(k * 13 + graine);
     }
     return v;
+}
+
+// "f0", "f600"...: appended rather than "f" + text, which GCC 12 wrongly warns about at -O2
+// (-Wrestrict).
+std::string nom_taille(std::size_t taille) {
+    std::string nom = "f";
+    nom += std::to_string(taille);
+    return nom;
 }
 
 Tampon rempli(std::uint8_t valeur) {
@@ -106,7 +114,7 @@ TEST_F(Fichier, ReadsAsManyCellsAsTheFileHolds) {
     };
     const Cas cas[] = {{0, 0}, {1, 1}, {10, 10}, {599, 599}, {600, 600}, {601, 600}, {5000, 600}};
     for (const Cas& c : cas) {
-        const fs::path p = dossier_ / ("f" + std::to_string(c.taille));
+        const fs::path p = dossier_ / nom_taille(c.taille);
         const auto octets = suite(c.taille, 5);
         poser(p, octets);
         // Cells the file does not reach keep what they held.
@@ -183,7 +191,7 @@ TEST_F(Fichier, ExistingFileIsWrittenInPlace) {
     const Tampon t = rempli(0x5A);
     for (std::size_t taille :
          {std::size_t{0}, std::size_t{10}, std::size_t{600}, std::size_t{601}, std::size_t{2000}}) {
-        const fs::path p = dossier_ / ("f" + std::to_string(taille));
+        const fs::path p = dossier_ / nom_taille(taille);
         const auto avant = suite(taille, 77);
         poser(p, avant);
         ASSERT_TRUE(ecrire_fichier(p.string(), t).ok()) << taille;

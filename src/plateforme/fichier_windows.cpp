@@ -1,6 +1,10 @@
-#include "settings/fichier.h"
+#include "plateforme/fichier.h"
 
-#include "settings/erreurs_windows.h"
+#include "commun/erreurs_windows.h"
+
+#include <cerrno>
+#include <memory>
+#include <optional>
 
 namespace ibead {
 
@@ -75,6 +79,74 @@ Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
         return echec(Etape::fermeture, err);
     }
     return {};
+}
+
+Resultat<void> supprimer_fichier(const std::string& chemin) {
+    auto large = win32::chemin_large(chemin, Etape::suppression);
+    if (!large) {
+        return large.echec();
+    }
+    if (!::DeleteFileW(large->c_str())) {
+        return echec_dernier(Etape::suppression);
+    }
+    return {};
+}
+
+namespace {
+
+class FichierWindows : public FichierLecture {
+public:
+    explicit FichierWindows(HANDLE h) : f_(h) {}
+
+    Resultat<std::size_t> lire(char* p, std::size_t n) override {
+        DWORD k = 0;
+        const DWORD demande = n > MAXDWORD ? MAXDWORD : static_cast<DWORD>(n);
+        if (!::ReadFile(f_.get(), p, demande, &k, nullptr)) {
+            return echec_dernier(Etape::lecture);
+        }
+        return static_cast<std::size_t>(k);
+    }
+
+    Resultat<void> rembobiner() override {
+        if (!::SetFilePointerEx(f_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) {
+            return echec_dernier(Etape::lecture);
+        }
+        return {};
+    }
+
+    std::optional<std::uint64_t> taille() override {
+        LARGE_INTEGER t{};
+        if (::GetFileType(f_.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(f_.get(), &t)) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(t.QuadPart);
+    }
+
+private:
+    Poignee f_;
+};
+
+} // namespace
+
+Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) {
+    const SansBoiteSysteme sans_boite;
+    auto large = win32::chemin_large(chemin, Etape::ouverture);
+    if (!large) {
+        return large.echec();
+    }
+    const HANDLE h = ::CreateFileW(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        // Windows refuses to open a folder as "access denied": say what it is.
+        const DWORD a = ::GetFileAttributesW(large->c_str());
+        if (err == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES &&
+            (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return echec_errno(Etape::ouverture, EISDIR);
+        }
+        return echec(Etape::ouverture, err);
+    }
+    return std::unique_ptr<FichierLecture>(std::make_unique<FichierWindows>(h));
 }
 
 } // namespace ibead

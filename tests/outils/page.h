@@ -1,24 +1,31 @@
 #pragma once
-// A bare window of the main window's client size, a settings image and a status line that
-// records what is posted together with the image at that moment, plus clicks sent through
-// the window at a control's place.
+// One page without the main window: a bare window of the main window's client size, a
+// settings image, a status line that records what is posted together with the image at that
+// moment, message boxes recorded, a temporary folder, and clicks sent through the window at
+// a control's place.
 
-#include "app/controles.h"
 #include "settings/tampon.h"
+#include "ui/controles.h"
+#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-namespace ibead::test {
+namespace essai {
+
+using ibead::Statut;
+using ibead::Tampon;
 
 struct Poste {
     QString texte;
@@ -26,11 +33,11 @@ struct Poste {
     QString etiquette; // what `lire_etiquette` gave then
 };
 
-class Banc {
+class Page {
 public:
-    Banc() {
+    Page() {
         tampon.fill(0);
-        fenetre.setFixedSize(447, 431);
+        fenetre->setFixedSize(447, 431);
     }
 
     Statut statut() {
@@ -39,17 +46,32 @@ public:
         };
     }
 
+    // What was posted, in order.
+    QStringList statuts() const {
+        QStringList l;
+        for (const Poste& p : postes)
+            l << p.texte;
+        return l;
+    }
+
     // Shows the window, then the page (pages start hidden).
     void montrer(QWidget* page = nullptr) {
-        fenetre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
         if (page)
             page->show();
     }
 
-    void cliquer(QWidget* w, QPoint local) {
-        QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, w->mapTo(&fenetre, local));
+    QPoint dans_fenetre(const QWidget* w, QPoint local) const {
+        return w->mapTo(fenetre.get(), local);
     }
+    void cliquer(QWidget* w, QPoint local) {
+        QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, dans_fenetre(w, local));
+    }
+    void double_cliquer(QWidget* w, QPoint local) {
+        QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, {}, dans_fenetre(w, local));
+    }
+    void double_cliquer(QWidget* w) { double_cliquer(w, w->rect().center()); }
     void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
 
     // An option button reacts only on its indicator and caption, not on its whole width.
@@ -93,11 +115,14 @@ public:
         }
     }
 
+    QTemporaryDir dossier;
+    ibead::MessagesEnregistres messages;
     // Declared before the window so that the pages, the window's children, go first.
     Tampon tampon{};
     std::vector<Poste> postes;
     std::function<QString()> lire_etiquette;
-    QWidget fenetre;
+    // A test may destroy it while the page is busy.
+    std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
 };
 
-} // namespace ibead::test
+} // namespace essai

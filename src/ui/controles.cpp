@@ -1,10 +1,11 @@
-#include "app/controles.h"
+#include "ui/controles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QWheelEvent>
 
@@ -91,6 +92,30 @@ void couleur_option(QRadioButton* b, const QColor& c) {
     b->setPalette(p);
 }
 
+namespace {
+
+// An option button that answers on its whole height, below and above its caption too:
+// buttons stacked closer than their height would otherwise leave rows that select nothing.
+class BoutonOption : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+    // Indicator and caption: what the button draws.
+    QRect dessin() const {
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        return style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, this);
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override {
+        const QRect r = dessin();
+        return pos.y() >= 0 && pos.y() < height() && pos.x() >= r.left() && pos.x() <= r.right();
+    }
+};
+
+} // namespace
+
 GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
     groupe_.setExclusive(true);
     connect(&groupe_, &QButtonGroup::idClicked, this, [this](int id) {
@@ -102,12 +127,50 @@ GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
 QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const QString& legende,
                                      const QRect& geometrie) {
     const int k = nombre();
-    auto* b = new QRadioButton(legende, parent);
+    auto* b = new BoutonOption(legende, parent);
     b->setObjectName(nom + QLatin1Char('_') + QString::number(k));
     b->setGeometry(geometrie);
     groupe_.addButton(b, k);
     boutons_.push_back(b);
+    b->installEventFilter(this);
     return b;
+}
+
+bool GroupeOptions::eventFilter(QObject* objet, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        empiler();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objet, e);
+}
+
+// A later button lies on top of the earlier ones, as on the form, but where it covers the
+// caption of an earlier one it lets the clicks through: they go to the caption shown there.
+void GroupeOptions::empiler() {
+    for (std::size_t i = 0; i < boutons_.size(); ++i) {
+        auto* b = static_cast<BoutonOption*>(boutons_[i]);
+        const QRect propre = b->dessin();
+        QRegion zone(b->rect());
+        for (std::size_t j = 0; j < i; ++j) {
+            auto* dessous = static_cast<BoutonOption*>(boutons_[j]);
+            if (dessous->parentWidget() != b->parentWidget() ||
+                !dessous->geometry().intersects(b->geometry()))
+                continue;
+            const QRect legende = dessous->dessin().translated(dessous->pos() - b->pos());
+            zone -= QRegion(legende).subtracted(QRegion(propre));
+        }
+        if (zone == QRegion(b->rect()))
+            b->clearMask();
+        else
+            b->setMask(zone);
+    }
 }
 
 void GroupeOptions::selectionner(int k) {

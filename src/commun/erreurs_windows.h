@@ -1,8 +1,9 @@
 #pragma once
-// What the Windows files share: UTF-8 paths turned into the UTF-16 of the W functions and
-// back, and Win32 error codes turned into the error_code of an Echec.
+// What the Windows files share: Win32 error codes turned into the error_code of an Echec,
+// handles closed on every way out, no system dialog for a drive without medium.
 
-#include "settings/resultat.h"
+#include "commun/resultat.h"
+#include "commun/texte_windows.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -12,10 +13,7 @@
 #endif
 #include <windows.h>
 
-#include <climits>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 namespace ibead::win32 {
@@ -58,45 +56,6 @@ inline Echec echec(Etape etape, DWORD err) {
 // Read right after the failed call, before anything else can overwrite it.
 inline Echec echec_dernier(Etape etape) {
     return echec(etape, ::GetLastError());
-}
-
-// Strict: a path that is not valid UTF-8 names no file, rather than a file with
-// replacement characters in its name.
-inline std::optional<std::wstring> en_utf16(std::string_view texte) {
-    if (texte.empty()) {
-        return std::wstring();
-    }
-    if (texte.size() > static_cast<std::size_t>(INT_MAX)) {
-        return std::nullopt;
-    }
-    const int n_octets = static_cast<int>(texte.size());
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), n_octets, nullptr, 0);
-    if (n <= 0) {
-        return std::nullopt;
-    }
-    std::wstring large(static_cast<std::size_t>(n), L'\0');
-    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, texte.data(), n_octets, large.data(),
-                              n) != n) {
-        return std::nullopt;
-    }
-    return large;
-}
-
-// Names on disk are UTF-16 that may hold a lone surrogate; it comes out as U+FFFD.
-inline std::string en_utf8(std::wstring_view large) {
-    if (large.empty() || large.size() > static_cast<std::size_t>(INT_MAX)) {
-        return std::string();
-    }
-    const int n_car = static_cast<int>(large.size());
-    const int n =
-        ::WideCharToMultiByte(CP_UTF8, 0, large.data(), n_car, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) {
-        return std::string();
-    }
-    std::string texte(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, large.data(), n_car, texte.data(), n, nullptr, nullptr);
-    return texte;
 }
 
 // A path as the W functions want it, or the Echec of the step that was given it.

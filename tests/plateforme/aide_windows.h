@@ -2,7 +2,7 @@
 // What the tests on Windows share: paths for the W functions and attributes compared the
 // same way under Windows and under Wine.
 
-#include "settings/erreurs_windows.h"
+#include "commun/erreurs_windows.h"
 
 #include <string>
 

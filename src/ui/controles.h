@@ -3,8 +3,8 @@
 // runs on every selection, sliders whose top end is the maximum, the status line.
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QColor>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QRect>
 #include <QScrollBar>
@@ -39,6 +39,8 @@ inline const QString texte_non_enregistre =
 
 // A group of option buttons told apart by index. Its rule runs on every selection, a
 // user's click or a call to selectionner(), also when the button was already selected.
+// A click anywhere on a button's rows, beside its caption, selects it; where buttons
+// overlap, the later one is on top except over an earlier one's caption.
 class GroupeOptions : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +58,12 @@ public:
     int nombre() const { return static_cast<int>(boutons_.size()); }
     QRadioButton* bouton(int k) const { return boutons_.at(static_cast<std::size_t>(k)); }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
 private:
+    void empiler();
+
     QButtonGroup groupe_;
     std::vector<QRadioButton*> boutons_;
     std::function<void(int)> regle_;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <system_error>
 
 class QWidget;
 
@@ -21,6 +23,11 @@ public:
     using Repondeur = std::function<void(const QString& texte)>;
     static Repondeur remplacer(Repondeur repondeur);
 };
+
+// The reason of a failure as every message names it.
+QString raison_affichee(const std::error_code& code);
+// A path of the platform as shown to the user; bytes that are no text show as U+FFFD.
+QString chemin_affiche(const std::string& chemin);
 
 // Test helper: records the messages shown while it lives; the latest one alive records,
 // and the one before takes over again when it ends.

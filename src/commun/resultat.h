@@ -9,7 +9,18 @@
 namespace ibead {
 
 // The step of an operation on the outside world that failed.
-enum class Etape { ouverture, lecture, ecriture, vidage, fermeture, attributs, taille, listage, dossier };
+enum class Etape {
+    ouverture,
+    lecture,
+    ecriture,
+    vidage,
+    fermeture,
+    attributs,
+    taille,
+    listage,
+    dossier,
+    suppression
+};
 
 struct Echec {
     Etape etape = Etape::ouverture;

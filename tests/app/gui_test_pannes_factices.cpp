@@ -1,0 +1,171 @@
+// Each step of reading and writing a file made to fail on the fake platform: what the user
+// is told, what the image and the files become, and which actions stay open.
+
+#include "outils/fenetre.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+using namespace essai;
+
+namespace {
+
+const ibead::Attributs proteges{true, true, true};
+
+// The fake's step `etape` fails with `code` for every file; the other steps go through.
+void panne_a(ibead::PlateformeFactice& p, const QString& etape, int code) {
+    p.panne = [etape = etape.toStdString(), code](
+                  const std::string& operation, const std::string&) -> std::optional<ibead::Echec> {
+        if (operation == etape) {
+            return ibead::echec_errno(ibead::Etape::ouverture, code); // the step names itself
+        }
+        return std::nullopt;
+    };
+}
+
+} // namespace
+
+class TestPannesFactices : public QObject {
+    Q_OBJECT
+private slots:
+    void ecriture_du_joueur_data();
+    void ecriture_du_joueur();
+    void sauvegarde_nouvelle_data();
+    void sauvegarde_nouvelle();
+    void chargement_data();
+    void chargement();
+    void demarrage_sans_lecture();
+};
+
+void TestPannesFactices::ecriture_du_joueur_data() {
+    QTest::addColumn<QString>("etape");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<bool>(
+        "octets_ecrits"); // whether the bytes reached the file before the failure
+    QTest::newRow("open") << "ouverture" << EACCES << "accès refusé" << false;
+    QTest::newRow("write") << "ecriture" << ENOSPC << "le disque est plein" << false;
+    QTest::newRow("flush") << "vidage" << EIO << "erreur du périphérique" << true;
+    QTest::newRow("close") << "fermeture" << EROFS << "le disque est protégé en écriture" << true;
+}
+
+void TestPannesFactices::ecriture_du_joueur() {
+    QFETCH(QString, etape);
+    QFETCH(int, code);
+    QFETCH(QString, raison);
+    QFETCH(bool, octets_ecrits);
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    const QString chemin = b.chemin_du_joueur();
+    b.cliquer(b.bouton("Command3"));
+    b.cliquer(QStringLiteral("Option6_4"));
+    const QByteArray image_avant = octets(b.tampon());
+    QVERIFY(image_avant != octets(image(valeurs_a)));
+    const QString statut_avant = b.statut();
+
+    panne_a(b.plateforme, etape, code);
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(
+        b.textes(),
+        QStringList{QStringLiteral("Le fichier n'a pas été écrit :\n%1\n%2").arg(chemin, raison)});
+    QCOMPARE(b.statut(), statut_avant);
+    QCOMPARE(octets(b.tampon()), image_avant);
+    QCOMPARE(lire(chemin) == image_avant, octets_ecrits);
+    QVERIFY(b.bouton("enreg_ibead")->isEnabled());
+    QCOMPARE(b.plateforme.attributs[b.form->chemin_du_joueur()], proteges);
+
+    // The next try, the fault gone, goes through.
+    b.plateforme.panne = nullptr;
+    b.textes().clear();
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(b.textes(), QStringList());
+    QCOMPARE(b.statut(), ecrit);
+    QCOMPARE(lire(chemin), image_avant);
+}
+
+void TestPannesFactices::sauvegarde_nouvelle_data() {
+    QTest::addColumn<QString>("etape");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("open") << "ouverture" << EROFS << "le disque est protégé en écriture";
+    QTest::newRow("write") << "ecriture" << ENOSPC << "le disque est plein";
+    QTest::newRow("flush") << "vidage" << ENOSPC << "le disque est plein";
+    QTest::newRow("close") << "fermeture" << EIO << "erreur du périphérique";
+}
+
+// A backup that the failed write created holds nothing sure: it is removed, and
+// "Lire sauvegarde" stays closed.
+void TestPannesFactices::sauvegarde_nouvelle() {
+    QFETCH(QString, etape);
+    QFETCH(int, code);
+    QFETCH(QString, raison);
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    QVERIFY(!QFile::exists(sauvegarde));
+
+    panne_a(b.plateforme, etape, code);
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(
+        b.textes(),
+        QStringList{
+            QStringLiteral("La sauvegarde n'a pas été écrite :\n%1\n%2").arg(sauvegarde, raison)});
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(!QFile::exists(sauvegarde));
+    QVERIFY(!b.bouton("Command2")->isEnabled());
+    QVERIFY(b.bouton("enreg_ibead")->isEnabled());
+}
+
+void TestPannesFactices::chargement_data() {
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<QString>("etape");
+    QTest::newRow("player, open") << "Command1"
+                                  << "ouverture";
+    QTest::newRow("player, read") << "Command1"
+                                  << "lecture";
+    QTest::newRow("backup, open") << "Command2"
+                                  << "ouverture";
+    QTest::newRow("backup, read") << "Command2"
+                                  << "lecture";
+}
+
+// A file that cannot be read is no I-BEAD file: said, and writing closed for the run.
+void TestPannesFactices::chargement() {
+    QFETCH(QString, bouton);
+    QFETCH(QString, etape);
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(b.statut(), sauve);
+    const QByteArray image_avant = octets(b.tampon());
+
+    panne_a(b.plateforme, etape, EIO);
+    b.cliquer(bouton);
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QCOMPARE(octets(b.tampon()), image_avant);
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
+    // The files themselves are not touched by a load.
+    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+}
+
+void TestPannesFactices::demarrage_sans_lecture() {
+    Fenetre b;
+    b.joueur();
+    // The settings file only: the station list is read as usual.
+    b.plateforme.panne = [](const std::string& operation,
+                            const std::string& chemin) -> std::optional<ibead::Echec> {
+        if (operation == "lecture" && chemin.ends_with("settings.dat")) {
+            return ibead::echec_errno(ibead::Etape::lecture, EIO);
+        }
+        return std::nullopt;
+    };
+    QVERIFY(b.demarrer());
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
+}
+
+QTEST_MAIN(TestPannesFactices)
+#include "gui_test_pannes_factices.moc"

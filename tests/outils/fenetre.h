@@ -1,0 +1,143 @@
+#pragma once
+// The real window over real files: a temporary folder, drives made up around it (or any
+// platform the test gives), message boxes recorded, clicks and pointer moves sent through
+// the window. Shared by the window tests and the window benchmarks.
+
+#include "app/form1.h"
+#include "egaliseur/page_egaliseur.h"
+#include "fm/page_fm.h"
+#include "outils/liste_deroulante.h"
+#include "pages/page_generale.h"
+#include "pages/page_parametre.h"
+#include "pages/page_srs.h"
+#include "plateforme/factice.h"
+#include "settings/champs.h"
+#include "settings/encodages.h"
+#include "settings/tampon.h"
+#include "ui/messages.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QByteArray>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+
+namespace essai {
+
+using ibead::Tampon;
+namespace champs = ibead::champs;
+
+QByteArray octets(const Tampon& t);
+
+// Every value a load shows, so that two files differ in every control.
+struct Valeurs {
+    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction, retro,
+        usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
+    int bandes[5]; // curve 0
+};
+
+inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2,
+                               0, 4,     1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
+inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5,
+                               1, 0,      0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
+
+// A file whose load rewrites nothing: every field canonical, every other byte a pattern.
+Tampon image(const Valeurs& v);
+
+// Tell how it went rather than failing the test themselves.
+[[nodiscard]] bool ecrire(const QString& chemin, const QByteArray& contenu);
+// Over an existing file without truncating it first: a truncated rewrite makes ext4 start
+// writing the file out at close, which tests that reload thousands of times cannot afford.
+[[nodiscard]] bool remplacer(const QString& chemin, const QByteArray& contenu);
+// Empty when the file cannot be read.
+QByteArray lire(const QString& chemin);
+
+class Fenetre {
+public:
+    QTemporaryDir dossier;
+    std::shared_ptr<ibead::PlateformeFactice> factice =
+        std::make_shared<ibead::PlateformeFactice>();
+    ibead::PlateformeFactice& plateforme = *factice;
+    std::unique_ptr<ibead::MessagesEnregistres> messages =
+        std::make_unique<ibead::MessagesEnregistres>();
+    std::unique_ptr<ibead::Form1> form;
+
+    // The program folder holds a small station list, so that the start-up has no message
+    // of its own about it.
+    Fenetre();
+    ~Fenetre();
+    Fenetre(const Fenetre&) = delete;
+    Fenetre& operator=(const Fenetre&) = delete;
+
+    // A real folder of the bench, ending with '/'.
+    QString creer(const QString& nom) const;
+    QString programme() const { return QString::fromStdString(factice->programme); }
+
+    // A drive whose root is a new folder; `fichier` names a file put there, `contenu` its
+    // bytes.
+    QString lecteur(const QString& nom, const QString& fichier = {},
+                    const QByteArray& contenu = {});
+    QString joueur(const Tampon& t = image(valeurs_a), const QString& nom = QStringLiteral("d0"));
+
+    // The window built over `autre` (the fake platform by default) and started as the
+    // program does; true when it may be shown.
+    bool demarrer(ibead::Plateforme* autre = nullptr);
+    // Shows it and waits until it is on screen.
+    bool montrer();
+    // Both: true when it is on screen.
+    bool ouvrir(ibead::Plateforme* autre = nullptr) { return demarrer(autre) && montrer(); }
+    // A player holding `t`, then the window opened over it.
+    bool demarrer_et_montrer(const Tampon& t = image(valeurs_a));
+
+    template <class T = QWidget> T* controle(const QString& nom) const {
+        return form->findChild<T*>(nom);
+    }
+    QPushButton* bouton(const char* nom) const {
+        return controle<QPushButton>(QString::fromLatin1(nom));
+    }
+    QLabel* etiquette(const char* nom) const { return controle<QLabel>(QString::fromLatin1(nom)); }
+    // A page of the window, by its class (the general page is no widget).
+    template <class T> T* page() const { return form->findChild<T*>(); }
+    const Tampon& tampon() const { return form->image(); }
+    // The window's paths, as the tests name files.
+    QString chemin_du_joueur() const { return QFile::decodeName(form->chemin_du_joueur().c_str()); }
+    QString chemin_a_charger() const { return QFile::decodeName(form->chemin_a_charger().c_str()); }
+
+    QPoint centre(const QWidget* w) const;
+    // A click through the window at the control's place: a hidden or covered control does
+    // not get it.
+    void cliquer(const QWidget* w) const;
+    void cliquer(const QString& nom) const { cliquer(controle(nom)); }
+    void survoler(const QPoint& p) const;
+    void survoler(const QWidget* w) const { survoler(centre(w)); }
+    void survoler(const QString& nom) const { survoler(controle(nom)); }
+    void montrer_fm() const { cliquer(QStringLiteral("Command6")); }
+
+    QString statut() const { return etiquette("Label10")->text(); }
+    QString indication() const { return etiquette("Label13")->text(); }
+    QStringList& textes() { return messages->textes; }
+};
+
+inline const QString non_enregistre =
+    QStringLiteral("attention votre modification n'est pas enregistée dans l'ibead");
+inline const QString charge = QStringLiteral("fichier bien chargé");
+inline const QString ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
+inline const QString sauve = QStringLiteral("fichier sauvegardé");
+inline const QString inconnu =
+    QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+
+} // namespace essai
