@@ -56,11 +56,17 @@ function(ibead_qttest name source)
     message(FATAL_ERROR "${source}: no test function found under 'private slots:'")
   endif()
   ibead_labels(${name} labels)
+  # Under Wine every window event costs a round trip to its server: the tests that click
+  # or load thousands of times take minutes there.
+  set(delai 120)
+  if(WIN32)
+    set(delai 600)
+  endif()
   foreach(f IN LISTS fonctions)
     add_test(NAME ${name}.${f} COMMAND ${name} ${f})
     set_tests_properties(${name}.${f} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
       LABELS "${labels}"
-      TIMEOUT 120)
+      TIMEOUT ${delai})
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 # program writes its backup copy beside itself, so that folder must stay writable.
 #   cmake --install build --prefix DIR    the folder itself
 #   cpack --config build/CPackConfig.cmake    the same folder as a .tar.gz (.zip on Windows)
+# On Windows the folder holds only what the program loads (cmake/InstallWindows.cmake).
 if(NOT IBEAD_GUI)
   return()
 endif()
@@ -10,30 +11,28 @@ endif()
 set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
-if(WIN32)
-  # Untested: the Qt DLLs beside the executable.
-  qt_generate_deploy_app_script(TARGET ${IBEAD_EXE} OUTPUT_SCRIPT ibead_deploy
-                                NO_UNSUPPORTED_PLATFORM_ERROR)
-  install(SCRIPT ${ibead_deploy})
-endif()
-
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead.svg
-        DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead-256.png
-        DESTINATION . RENAME reglages-ibead.png)
 
-# What the scripts need, laid out as in the source tree so that they run from either.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.desktop")
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/install-desktop
-                 ${PROJECT_SOURCE_DIR}/scripts/demo
-        DESTINATION scripts)
-install(TARGETS ibead-demo RUNTIME DESTINATION outils)
-# The README's pictures.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
-        FILES_MATCHING PATTERN "*.png")
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead.svg
+          DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead-256.png
+          DESTINATION . RENAME reglages-ibead.png)
+
+  # What the scripts need, laid out as in the source tree so that they run from either.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data
+          FILES_MATCHING PATTERN "*.png" PATTERN "*.svg" PATTERN "*.desktop")
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/install-desktop
+                   ${PROJECT_SOURCE_DIR}/scripts/demo
+          DESTINATION scripts)
+  install(TARGETS ibead-demo RUNTIME DESTINATION outils)
+  # The README's pictures.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
+          FILES_MATCHING PATTERN "*.png")
+endif()
 
 set(CPACK_PACKAGE_NAME reglages-ibead)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

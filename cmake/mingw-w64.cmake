@@ -1,5 +1,6 @@
-# Cross-build for 64-bit Windows with Debian's MinGW-w64 (posix thread model), with the
-# C and C++ runtimes linked in so that the .exe runs on its own (and under Wine).
+# Cross-build for 64-bit Windows with Debian's MinGW-w64 (posix thread model).
+#   -DIBEAD_QT_WINDOWS=DIR   the Qt for Windows made by scripts/qt-windows; without it, the
+#                            Qt-free part alone (-DIBEAD_GUI=OFF)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,7 +15,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES IBEAD_QT_WINDOWS)
+if(IBEAD_QT_WINDOWS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${IBEAD_QT_WINDOWS})
+  list(APPEND CMAKE_PREFIX_PATH ${IBEAD_QT_WINDOWS})
+  # Qt's tools (moc, rcc, uic) are the host's own, of the same version.
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+  # Qt's DLLs use the MinGW runtime DLLs: the program shares them, so that one C++
+  # runtime serves the whole process.
+else()
+  # Without Qt, the C and C++ runtimes are linked in: the .exe runs on its own.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+endif()
 
 # Test programs run through this command (ctest, gtest discovery); scripts/test-windows
 # points it at a wrapper that starts Wine as an unprivileged user.

@@ -177,6 +177,11 @@ void TestDemarrage::sauvegarde_beside_programme_data() {
 void TestDemarrage::sauvegarde_beside_programme() {
     QFETCH(QStringList, fichiers);
     QFETCH(bool, lire_sauvegarde);
+#ifdef _WIN32
+    if (fichiers.size() > 1) {
+        QSKIP("Windows file names ignore case: one file has every spelling");
+    }
+#endif
     Fenetre b;
     for (const QString& f : fichiers) {
         QVERIFY(ecrire(b.programme() + f, octets(image(valeurs_b))));
@@ -205,6 +210,9 @@ void TestDemarrage::fenetre_centree_sur_l_ecran() {
 }
 
 void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
+#ifdef _WIN32
+    QSKIP("Windows file names cannot hold < or >");
+#endif
     Fenetre b;
     const QString racine = b.joueur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
     QVERIFY(b.demarrer());

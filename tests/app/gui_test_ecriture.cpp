@@ -147,9 +147,11 @@ void TestEcriture::sauvegarde_puis_lecture() {
         attendu += existante.mid(600);
     }
     QCOMPARE(lire(sauvegarde), attendu);
-    QVERIFY(!QFile::exists(b.programme() + (nom == QLatin1String("settings.dat")
-                                                ? QStringLiteral("SETTINGS.DAT")
-                                                : QStringLiteral("settings.dat"))));
+    // One backup, under the name it had: no second spelling beside it.
+    QCOMPARE(QDir(b.programme())
+                 .entryList(QStringList{QStringLiteral("settings.dat")},
+                            QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{nom});
     QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
@@ -239,6 +241,9 @@ void TestEcriture::ecriture_en_echec() {
     } else if (panne == QLatin1String("absent")) {
         QVERIFY(QFile::remove(b.chemin_du_joueur()));
     } else if (panne == QLatin1String("plein")) {
+#ifdef _WIN32
+        QSKIP("no /dev/full on Windows");
+#endif
         // Every write to this device ends with "no space left".
         QVERIFY(QFile::remove(b.chemin_du_joueur()));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.chemin_du_joueur()));
@@ -286,6 +291,9 @@ void TestEcriture::sauvegarde_en_echec() {
     if (panne == QLatin1String("dossier")) {
         QVERIFY(QDir(b.programme()).removeRecursively());
     } else {
+#ifdef _WIN32
+        QSKIP("no /dev/full on Windows");
+#endif
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), sauvegarde));
     }
     b.cliquer(b.bouton("Command8"));

@@ -141,6 +141,9 @@ void TestListesStations::liste_abimee() {
 }
 
 void TestListesStations::balises_dans_un_message() {
+#ifdef _WIN32
+    QSKIP("Windows file names cannot hold < or >");
+#endif
     // A program folder whose name is markup, without a station list: the message names it
     // as it is.
     Fenetre f;

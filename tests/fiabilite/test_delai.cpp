@@ -21,7 +21,12 @@ using namespace std::chrono;
 using ibead::PlateformeDelai;
 using ibead::PlateformeFactice;
 
+#ifdef _WIN32
+// Under Wine, with the other tests running beside, a thread may take that long to start.
+constexpr milliseconds delai{1000};
+#else
 constexpr milliseconds delai{300};
+#endif
 
 // "d0", "d1"...: appended rather than "d" + text, which GCC 12 wrongly warns about at -O2
 // (-Wrestrict).

@@ -1,0 +1,244 @@
+// The write paths of the real window through the real Windows layer, on a drive letter of
+// its own (IBEAD_LECTEUR_JOUEUR, given by scripts/test-windows): the player found at that
+// root, "Ecrire i-bead" leaving exactly hidden, system and read-only as GetFileAttributesW
+// reads them, and the faults: the player's settings.dat removed, a read-only backup, and
+// the backup's disk full (IBEAD_LECTEUR_PLEIN, a small drive that the script mounts as
+// root). Each fault gives a message naming
+// the file and the reason, no success text and an unchanged image.
+
+#include "outils/fenetre.h"
+
+#include "plateforme/plateforme_windows.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+using namespace essai;
+
+namespace {
+
+// The real Windows layer on one drive, with the program folder chosen by the test.
+class PlateformeEssai : public ibead::PlateformeWindows {
+public:
+    std::string lecteur;
+    std::string programme;
+    std::vector<std::string> lecteurs() override { return {lecteur}; }
+    std::string dossier_programme() override { return programme; }
+};
+
+std::wstring large(const QString& chemin) {
+    return QDir::toNativeSeparators(chemin).toStdWString();
+}
+
+DWORD attributs(const QString& chemin) {
+    return ::GetFileAttributesW(large(chemin).c_str());
+}
+
+bool poser(const QString& chemin, DWORD a) {
+    return ::SetFileAttributesW(large(chemin).c_str(), a) != 0;
+}
+
+// Wine gives every file the archive bit, whatever is asked: it is not looked at there.
+bool sous_wine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+constexpr DWORD hsr = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+
+const QString introuvable = QStringLiteral("fichier ou dossier introuvable");
+const QString refuse = QStringLiteral("accès refusé");
+const QString plein = QStringLiteral("le disque est plein");
+
+class Banc : public Fenetre {
+public:
+    PlateformeEssai plateforme;
+    QString racine; // the player's drive, "Q:/"
+
+    explicit Banc(const QString& lettre) : racine(lettre + QLatin1Char('/')) {
+        plateforme.lecteur = lettre.toStdString();
+        plateforme.programme = QDir::toNativeSeparators(programme()).toStdString();
+        vider();
+    }
+    ~Banc() {
+        form.reset();
+        vider();
+    }
+    QString joueur() const { return racine + QStringLiteral("settings.dat"); }
+    QString sauvegarde() const { return programme() + QStringLiteral("settings.dat"); }
+
+    // The player's file as the program leaves it.
+    bool poser_joueur(const Tampon& t) {
+        return ecrire(joueur(), octets(t)) && poser(joueur(), hsr);
+    }
+    bool demarrer_joueur() {
+        if (!ouvrir(&plateforme)) {
+            return false;
+        }
+        if (!textes().isEmpty()) {
+            qWarning("start-up: %s", qPrintable(textes().join(QLatin1Char(';'))));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // The drive is shared by the cases: each starts and ends with it empty.
+    void vider() const {
+        const QString f = joueur();
+        poser(f, FILE_ATTRIBUTE_NORMAL);
+        QFile::remove(f);
+        poser(sauvegarde(), FILE_ATTRIBUTE_NORMAL);
+    }
+};
+
+void verifier_echec(Banc& b, const Tampon& image_avant, const QString& chemin,
+                    const QString& raison) {
+    QCOMPARE(b.textes().size(), 1);
+    const QString m = b.textes().first();
+    QVERIFY2(m.contains(QDir::toNativeSeparators(chemin), Qt::CaseInsensitive), qPrintable(m));
+    QVERIFY2(m.contains(raison), qPrintable(m));
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.tampon() == image_avant);
+}
+
+} // namespace
+
+class TestPannesWindows : public QObject {
+    Q_OBJECT
+
+    QString lettre_;
+
+private slots:
+    void init();
+    void ecriture_laisse_cache_systeme_lecture_seule();
+    void settings_du_joueur_supprime();
+    void sauvegarde_en_lecture_seule();
+    void sauvegarde_et_lecture_a_cote_du_programme();
+    void disque_plein_pendant_la_sauvegarde();
+};
+
+void TestPannesWindows::init() {
+    lettre_ = qEnvironmentVariable("IBEAD_LECTEUR_JOUEUR");
+    if (lettre_.isEmpty()) {
+        QSKIP("IBEAD_LECTEUR_JOUEUR names no drive for the player (scripts/test-windows "
+              "gives one)");
+    }
+}
+
+void TestPannesWindows::ecriture_laisse_cache_systeme_lecture_seule() {
+    Banc b(lettre_);
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer_joueur());
+    QCOMPARE(b.statut(), charge);
+    // The player's file is loaded into the window: an edit, then written.
+    b.cliquer(b.bouton("Command3"));
+    b.cliquer(QStringLiteral("Option3_5"));
+    QCOMPARE(b.tampon()[champs::mode_repetition], 5);
+    b.cliquer(b.bouton("enreg_ibead"));
+    QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
+    QCOMPARE(b.statut(), ecrit);
+    QCOMPARE(lire(b.joueur()), octets(b.tampon()));
+
+    DWORD a = attributs(b.joueur());
+    if (sous_wine()) {
+        a &= ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
+    }
+    QCOMPARE(a, hsr);
+}
+
+void TestPannesWindows::settings_du_joueur_supprime() {
+    Banc b(lettre_);
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer_joueur());
+    const Tampon avant = b.tampon();
+    QVERIFY(poser(b.joueur(), FILE_ATTRIBUTE_NORMAL));
+    QVERIFY(QFile::remove(b.joueur()));
+
+    b.cliquer(b.bouton("enreg_ibead"));
+    verifier_echec(b, avant, b.joueur(), introuvable);
+    // Never made again: the player would not take a file of the program's making.
+    QCOMPARE(attributs(b.joueur()), INVALID_FILE_ATTRIBUTES);
+}
+
+void TestPannesWindows::sauvegarde_en_lecture_seule() {
+    Banc b(lettre_);
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    const QByteArray ancienne = octets(image(valeurs_b));
+    QVERIFY(ecrire(b.sauvegarde(), ancienne));
+    QVERIFY(poser(b.sauvegarde(), FILE_ATTRIBUTE_READONLY));
+    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.bouton("Command2")->isEnabled());
+    const Tampon avant = b.tampon();
+
+    b.cliquer(b.bouton("Command8"));
+    verifier_echec(b, avant, b.sauvegarde(), refuse);
+    QCOMPARE(lire(b.sauvegarde()), ancienne);
+    QVERIFY(attributs(b.sauvegarde()) & FILE_ATTRIBUTE_READONLY);
+}
+
+void TestPannesWindows::sauvegarde_et_lecture_a_cote_du_programme() {
+    Banc b(lettre_);
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer_joueur());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
+    b.cliquer(b.bouton("Command8"));
+    QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
+    QCOMPARE(lire(b.sauvegarde()), octets(image(valeurs_a)));
+    QVERIFY(b.bouton("Command2")->isEnabled());
+
+    // The backup back in, then onto the player.
+    QVERIFY(ecrire(b.sauvegarde(), octets(image(valeurs_b))));
+    b.cliquer(b.bouton("Command2"));
+    QVERIFY(b.tampon() == image(valeurs_b));
+    b.cliquer(b.bouton("enreg_ibead"));
+    QCOMPARE(b.statut(), ecrit);
+    QCOMPARE(lire(b.joueur()), octets(image(valeurs_b)));
+}
+
+void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
+    const QString lecteur = qEnvironmentVariable("IBEAD_LECTEUR_PLEIN");
+    if (lecteur.isEmpty()) {
+        QSKIP("IBEAD_LECTEUR_PLEIN names no small drive (scripts/test-windows mounts one as "
+              "root)");
+    }
+    // The program folder is that drive's root; emptied again whatever the outcome.
+    const QString racine = lecteur + QLatin1Char('/');
+    const QString remplissage = racine + QStringLiteral("remplissage");
+    const QString sauvegarde = racine + QStringLiteral("settings.dat");
+    const QString stations = racine + QStringLiteral("station_fm2.csv");
+    struct Vider {
+        QStringList fichiers;
+        ~Vider() {
+            for (const QString& f : fichiers) {
+                QFile::remove(f);
+            }
+        }
+    } vider{{remplissage, sauvegarde, stations}};
+    Banc b(lettre_);
+    b.plateforme.programme = QDir::toNativeSeparators(racine).toStdString();
+    QVERIFY(ecrire(stations, QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n")));
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.demarrer_joueur());
+    QVERIFY(!b.bouton("Command2")->isEnabled());
+    {
+        QFile f(remplissage);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray bloc(4096, 'x');
+        while (f.write(bloc) == bloc.size() && f.flush()) {
+        }
+    }
+    const Tampon avant = b.tampon();
+    const QByteArray joueur_avant = lire(b.joueur());
+
+    b.cliquer(b.bouton("Command8"));
+    verifier_echec(b, avant, sauvegarde, plein);
+    QCOMPARE(lire(b.joueur()), joueur_avant);
+    // No backup that is not one: a load of it would report success over a short file.
+    QVERIFY2(!QFile::exists(sauvegarde) || lire(sauvegarde).size() == 600,
+             "a failed backup left a partial settings.dat beside the program");
+}
+
+QTEST_MAIN(TestPannesWindows)
+#include "gui_test_pannes_windows.moc"
