@@ -2,6 +2,8 @@
 // UTF-8 text turned into the UTF-16 of the W functions and back, names that are not valid
 // UTF-16 included.
 
+#include "commun/utf8.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,21 +26,7 @@ inline std::string en_utf8(std::wstring_view large) {
                 ++k;
             }
         }
-        if (c < 0x80) {
-            texte += static_cast<char>(c);
-        } else if (c < 0x800) {
-            texte += static_cast<char>(0xC0 | (c >> 6));
-            texte += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            texte += static_cast<char>(0xE0 | (c >> 12));
-            texte += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            texte += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            texte += static_cast<char>(0xF0 | (c >> 18));
-            texte += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            texte += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            texte += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        ajouter_utf8(texte, c);
     }
     return texte;
 }

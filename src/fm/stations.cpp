@@ -1,5 +1,7 @@
 #include "fm/stations.h"
 
+#include "commun/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -158,26 +160,6 @@ long decoder_utf8(const unsigned char*& p, const unsigned char* fin) {
 
 const unsigned char* octets_de(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
-}
-
-void ajouter_utf8(std::string& s, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = remplacement;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
