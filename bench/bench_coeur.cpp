@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Paths that need no window: the field encodings, the in-place write with its flush, and
 // the platform calls of a drive scan.
 

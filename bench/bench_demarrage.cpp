@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole start-up to the first shown window, against the same window built and shown
 // without its start-up logic (no scan, no load, no town list), and an empty Qt window of
 // the same size, all started the same way. Each run is a fresh process: the time from fork to its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Paths through the real window, offscreen: the load (fin_init), the drive scan as the
 // start-up runs it, the town fill of a large station list and the look-up of a town.
 // Timings are taken by hand around the path alone; what a path leaves to repaint is

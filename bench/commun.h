@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Fixtures shared by the benchmarks: scratch folders, settings images, a station list of
 // the size users meet. No Qt.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start-up as its main runs it (Form_Load, then show), ending right after
 // the first paint of the window. Drives: the real platform, or, when
 // IBEAD_BENCH_LECTEURS names a folder, its subfolders as the drives of the fake platform.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reference for the start-up benchmark: an empty Qt window of the given size, shown,
 // then closed right after its first paint. With a third argument "texte", the window holds
 // one label, which costs the loading of the fonts that any window with text pays.

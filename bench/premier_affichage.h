@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // For the start-up benchmark's programs: milestones printed on stdout as
 // "jalon NAME MS" (CLOCK_MONOTONIC), and the end of the program right after the first

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the benchmark results as one table: path, median, target, met.
 
 Reads the JSON files that scripts/bench leaves in the folder given as argument. Medians

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Test helpers. Every test_*.cpp is a GoogleTest program (no Qt), every gui_test_*.cpp a
 # Qt Test program; each test function becomes one CTest entry.
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The portable folder: the executable with its station list, icon, launcher files, demo
 # player and README, all in one folder that the user unpacks in their own files. The
 # program writes its backup copy beside itself, so that folder must stay writable.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows folder: beside reglages-ibead.exe, the Qt DLLs and plugins that it loads
 # (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style)
 # and the compiler's runtime DLLs. Included by Install.cmake.

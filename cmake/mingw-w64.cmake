@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (posix thread model).
 #   -DIBEAD_QT_WINDOWS=DIR   the Qt for Windows made by scripts/qt-windows; without it, the
 #                            Qt-free part alone (-DIBEAD_GUI=OFF)

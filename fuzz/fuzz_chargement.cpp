@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a settings file, read by the program's file reader and decoded field by
 // field in the order of the load, each shown value written back by its control's rule.
 

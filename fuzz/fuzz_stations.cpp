@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a station list, read as the FM page reads it: the file opened and read
 // record by record as UTF-8, the town selector's items built from the records, then the
 // look-up of a town (the file read again, the last record of the town's key kept, its

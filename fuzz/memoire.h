@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A file held in memory that the program's own file readers open by path, so that each
 // run goes through the real reading code without touching the disk.

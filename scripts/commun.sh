@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared set-up of scripts/run and scripts/test: packages, configuration, build.
 # Sourced, not run. Expects `racine` (the project folder) to be set.
 

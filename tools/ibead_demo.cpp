@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helper of the demo player.
 //   ibead-demo ecrire FILE [--attributs]
 //     writes a realistic settings.dat: every field in range, the FM presets holding Paris

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's single window: page buttons, action buttons, status line, hint line, the
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Text given at configure time, made into C++ source.
 
 # Sets `sortie` to a C++ string literal of the UTF-8 bytes of `valeur`, every byte a \x

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finds the i-bead, loads its settings and shows the window; ends when it closes.
 
 #include "app/lancement.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A POSIX file descriptor closed on every way out, for the POSIX files of this layer and
 // of the layers above it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the Windows files share: Win32 error codes turned into the error_code of an Echec,
 // handles closed on every way out, no system dialog for a drive without medium.

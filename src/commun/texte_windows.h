@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // UTF-8 text turned into the UTF-16 of the W functions and back, names that are not valid
 // UTF-16 included.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The station list: its records, the fields inside them, the town items and the station
 // lines. No Qt. Text is valid UTF-8 and is handled as characters, never as bytes: ";",

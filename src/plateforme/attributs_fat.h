@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The attribute byte of a FAT directory entry, as FAT_IOCTL_GET_ATTRIBUTES gives it and
 // FAT_IOCTL_SET_ATTRIBUTES takes it. The byte set holds exactly hidden, system and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A platform whose drive probes give up: a hung network mount or a drive that spins up
 // must not freeze the start-up. Asking a drive for its folder and listing that folder run

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A platform made up for tests: its drives and folders are chosen by the test, the
 // files themselves are real files in real folders.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Moving the image between memory and a file, removing a file, reading a file in blocks:
 // the machine's own calls, behind Plateforme.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading the mount table as the kernel writes it in /proc/self/mountinfo. Pure text
 // work: nothing here opens a mount point, so a hung drive cannot block the listing.

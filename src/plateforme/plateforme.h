@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The outside world as the program sees it: drives, folders, file names, sizes,
 // attributes, and the files themselves. Paths are the system's own: bytes on Linux, UTF-8

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Linux platform: drives are mount points, written with a trailing "/" as roots; the
 // path separator "/" stands for the backslash of drive roots. Listing the drives reads the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Windows platform: drive letters, per-drive current folders and the hidden, system
 // and read-only attributes of the file system itself, through the W functions.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where each field of settings.dat lies. Every other offset belongs to no field and is
 // carried through untouched.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The five encodings of settings.dat. Writers trust their input (controls only produce
 // values in range); readers say when a value cannot be shown by its control.

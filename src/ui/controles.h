@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Small pieces shared by every page: geometry in twips, colours, option groups whose rule
 // runs on every selection, sliders whose top end is the maximum, the status line.

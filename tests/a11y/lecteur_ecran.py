@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the real window as a screen reader would, under Xvfb with an accessibility bus.
 
 The program is started on the demo player (scripts/demo, in a private mount namespace) and

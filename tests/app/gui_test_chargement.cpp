@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The load: every control set from the file in order, the rewrites that the controls'
 // rules make, and the failure at the first value that cannot be shown.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sliders of every page with the mouse, through the window: the top end is the
 // maximum, a dragged thumb runs the rule only when released, and the wheel moves by one.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the drive scan, the size checks, the backup test, the centring, the root label,
 // and the program's exit status.
 

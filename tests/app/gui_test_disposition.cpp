@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where every control of every page stands in its frame, in the real window: positions
 // and sizes in twips, 15 to a pixel.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing the image to the player, saving it beside the program and loading it back.
 
 #include "outils/fenetre.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window itself: its look and controls, page switching, the hint line, quitting.
 
 #include "outils/fenetre.h"

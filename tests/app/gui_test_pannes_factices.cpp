@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Each step of reading and writing a file made to fail on the fake platform: what the user
 // is told, what the image and the files become, and which actions stay open.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts given at configure time (the addresses of the general page) become C++ literals
 // that hold exactly the bytes given: quotes, backslashes, newlines and comment marks
 // cannot end the literal or add code.

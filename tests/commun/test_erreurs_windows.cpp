@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Win32 error codes as the error_code of an Echec.
 
 #include "commun/erreurs_windows.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Names between the UTF-16 of Windows and the UTF-8 the program carries: every name found
 // comes back the same, lone surrogates included; text that is no such UTF-8 names nothing.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The equalizer page: active equalizer, curve selector, band sliders, default curves.
 
 #include "outils/liste_deroulante.h"

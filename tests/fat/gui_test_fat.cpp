@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on real vfat drives, through the real Linux layer and the kernel's own FAT
 // driver. tests/fat/run mounts them in a virtual machine and names them:
 //   IBEAD_FAT         the player: SETTINGS.DAT under its 8.3 name only, as the firmware

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A mount namespace of the test process's own, for the cases that mount real filesystems:
 // nothing mounted there reaches the machine, nor the other way round.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random files whose fields all hold values the window can show: loaded and written back
 // with "Ecrire i-bead", the player's file comes back byte for byte, except the fields that
 // the controls' rules rewrite, and there exactly as the rules say.

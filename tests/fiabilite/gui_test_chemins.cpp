@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Folders whose names are not UTF-8 (a FAT label in Latin-1): the player's root and the
 // program folder, on the fake platform and, as root, on tmpfs mounted at such a name and
 // found by the real Linux layer. The file used is the one found; only the labels may show

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drives that do not answer: the start-up waits the probing delay for all of them together,
 // no more, finds the player on another drive, and the program still ends cleanly while the
 // threads that probe those drives stay blocked.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bad station lists through the real window: the start-up fills the town selector, the
 // first town's stations show, another town is chosen with the mouse. No crash, no hang,
 // and every text shows as the characters it is made of, markup included.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Write faults for real, through the real window and the real Linux layer: the player's
 // drive unmounted, its settings.dat removed, the drive read-only, the backup's disk full
 // (root, in a private mount namespace of this process), a read-only backup and a program

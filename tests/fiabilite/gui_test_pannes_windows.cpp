@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The write paths of the real window through the real Windows layer, on a drive letter of
 // its own (IBEAD_LECTEUR_JOUEUR, given by scripts/test-windows): the player found at that
 // root, "Ecrire i-bead" leaving exactly hidden, system and read-only as GetFileAttributesW

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real Linux layer never opens a pseudo filesystem while looking for the player: an
 // automount trigger would mount (or hang on) a network share, a kernel interface has no
 // settings.dat to offer. Proved with inotify on folders that a mount table fixture

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every value of every byte that a load reads or rewrites, loaded through the real window:
 // either every control shows the file and the image holds it with the controls' rewrites,
 // or the load stops at the first value that cannot be shown, with the controls before it

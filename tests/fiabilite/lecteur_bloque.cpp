@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A program run by gui_test_lecteur_muet: the real window over made-up drives, one of
 // which never answers, closed with "Fin". It must end at once, with status 0, although the
 // thread probing that drive is still blocked. The probing delay in milliseconds may be

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A small model of the load written from the file format: the order in which the controls
 // are set, which values each can show, and what each control's rule rewrites. Tests work

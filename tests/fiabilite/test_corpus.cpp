@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Replays every input kept for a fuzz target (its seeds and the inputs that once broke it)
 // through that target's own entry point. A broken property aborts, naming itself.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drive probes that give up: a drive that does not answer costs the delay once, its helper
 // thread is left behind, and what that thread uses stays alive until it returns.
 

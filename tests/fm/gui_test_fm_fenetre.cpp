@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The FM page in the real window: from a town of the shipped station list to the player's
 // file, and the boxes under a French locale.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The station list's rules over characters (UTF-32), written as plainly as they read:
 // the oracle that the program's UTF-8 code is checked against, by the unit tests, the

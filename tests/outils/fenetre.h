@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The real window over real files: a temporary folder, drives made up around it (or any
 // platform the test gives), message boxes recorded, clicks and pointer moves sent through

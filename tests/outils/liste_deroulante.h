@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Picking an item of a combo box as a user does: the popup opened with a click on the arrow,
 // the item clicked in it.

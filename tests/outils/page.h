@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One page without the main window: a bare window of the main window's client size, a
 // settings image, a status line that records what is posted together with the image at that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The general page: the contrast slider and the A<>B-Rec key.
 
 #include "outils/page.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the tests on Windows share: paths for the W functions and attributes compared the
 // same way under Windows and under Wine.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The FAT attribute byte set for given attributes, and the attributes read from a byte.
 
 #include "plateforme/attributs_fat.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing settings.dat on real files in a temporary folder.
 
 #include "plateforme/fichier.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing settings.dat through the Win32 calls, on real files in a temporary
 // folder whose name is not ASCII (the paths go through UTF-16).
 

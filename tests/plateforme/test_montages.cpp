@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The mount table as text: escapes, pseudo filesystems, duplicates, order, bad lines.
 
 #include "plateforme/montages.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real Linux layer on real folders and files; the root-only cases mount filesystems
 // in a private mount namespace of a child process, so the machine's mounts stay as they are.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real Windows layer on the machine's own drives and on real files in a temporary
 // folder whose name is not ASCII. Under Wine (scripts/test-windows), IBEAD_LECTEUR_PRET
 // names a drive whose root is an empty folder of the test's own, IBEAD_LECTEUR_ABSENT a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run without a display says so and stops before it installs, configures or builds
 # anything: the tools it would call are replaced by stubs that record each call.
 #   run_sans_ecran.sh SOURCES
