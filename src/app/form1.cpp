@@ -494,7 +494,7 @@ void Form1::enreg_ibead_Click() {
         reproteger();
         return;
     }
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, nullptr); !r) {
         signaler(non_ecrit, chemin, r.echec());
         reproteger();
         return;
@@ -528,11 +528,10 @@ bool Form1::sauvegarde_presente() {
 
 void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
-    const auto avant = plateforme_.taille(chemin);
-    const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
+    bool nouvelle = false;
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, &nouvelle); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
-        // cannot pass for a backup later.
+        // cannot pass for a backup later. Whatever was there before stays.
         if (nouvelle) {
             (void)plateforme_.supprimer(chemin);
         }
