@@ -402,7 +402,6 @@ bool Form1::Form_Load() {
     // A file gone since the scan cannot be measured: said in words, then treated as a file
     // of the wrong size.
     const auto t = plateforme_.taille(chemin);
-    const bool taille_juste = t && t.valeur() == taille_tampon;
     if (!t) {
         Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
                                                 "être lue (%2)")
@@ -415,7 +414,8 @@ bool Form1::Form_Load() {
     Label11->definir(chemin_affiche(racine));
     egaliseur->remplir_combo1();
     chemin_ibead = chemin;
-    if (!taille_juste) {
+    // Measured again: a file mended while the first message was open is the player's.
+    if (const auto t2 = plateforme_.taille(chemin_ibead); !t2 || t2.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
