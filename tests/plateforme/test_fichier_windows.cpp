@@ -220,10 +220,14 @@ TEST_F(FichierWindows, EchecsDOuverture) {
 TEST_F(FichierWindows, CeQuiNEstPasUnFichierEstRefuseSansAttendre) {
     const std::string tube = "\\\\.\\pipe\\ibead-" + std::to_string(::GetCurrentProcessId());
     // The server end, which never writes: a read from the other end would wait for ever.
-    const HANDLE serveur =
-        ::CreateNamedPipeW(large(tube).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
-                           PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
-    ASSERT_NE(serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
+    // One instance for each of the two opens below.
+    HANDLE serveurs[2];
+    for (HANDLE& serveur : serveurs) {
+        serveur =
+            ::CreateNamedPipeW(large(tube).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                               PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+        ASSERT_NE(serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
+    }
     struct Cas {
         std::string chemin;
         std::optional<std::error_code> attendu; // none: any failure of the open will do
@@ -252,7 +256,9 @@ TEST_F(FichierWindows, CeQuiNEstPasUnFichierEstRefuseSansAttendre) {
         }
         EXPECT_LT(::GetTickCount() - debut, 5000u);
     }
-    ::CloseHandle(serveur);
+    for (const HANDLE serveur : serveurs) {
+        ::CloseHandle(serveur);
+    }
 }
 
 // Whether the write's own open made the file: what a failed backup may remove.
