@@ -402,7 +402,6 @@ bool Form1::Form_Load() {
     // A file gone since the scan cannot be measured: said in words, then treated as a file
     // of the wrong size.
     const auto t = plateforme_.taille(chemin);
-    const bool taille_juste = t && t.valeur() == taille_tampon;
     if (!t) {
         Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
                                                 "être lue (%2)")
@@ -415,7 +414,8 @@ bool Form1::Form_Load() {
     Label11->definir(chemin_affiche(racine));
     egaliseur->remplir_combo1();
     chemin_ibead = chemin;
-    if (!taille_juste) {
+    // Measured again: a file mended while the first message was open is the player's.
+    if (const auto t2 = plateforme_.taille(chemin_ibead); !t2 || t2.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
@@ -494,7 +494,7 @@ void Form1::enreg_ibead_Click() {
         reproteger();
         return;
     }
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, nullptr); !r) {
         signaler(non_ecrit, chemin, r.echec());
         reproteger();
         return;
@@ -528,11 +528,10 @@ bool Form1::sauvegarde_presente() {
 
 void Form1::Command8_Click() {
     const std::string chemin = chemin_sauvegarde();
-    const auto avant = plateforme_.taille(chemin);
-    const bool nouvelle = !avant && avant.echec().code == std::errc::no_such_file_or_directory;
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon); !r) {
+    bool nouvelle = false;
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, &nouvelle); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
-        // cannot pass for a backup later.
+        // cannot pass for a backup later. Whatever was there before stays.
         if (nouvelle) {
             (void)plateforme_.supprimer(chemin);
         }

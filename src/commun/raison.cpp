@@ -3,6 +3,8 @@
 
 #include "commun/raison.h"
 
+#include "commun/resultat.h"
+
 namespace ibead {
 
 std::string raison_echec(const std::error_code& code) {
@@ -23,6 +25,9 @@ std::string raison_echec(const std::error_code& code) {
     }
     if (code == std::errc::is_a_directory) {
         return "c'est un dossier et non un fichier";
+    }
+    if (code == Erreur::pas_un_fichier_ordinaire) {
+        return "ce n'est pas un fichier ordinaire";
     }
     return code.message();
 }

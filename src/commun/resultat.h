@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace ibead {
@@ -69,4 +70,33 @@ inline Echec echec_errno(Etape etape, int err) {
     return Echec{etape, std::error_code(err, std::generic_category())};
 }
 
+// Failures that no system has a code for.
+enum class Erreur {
+    pas_un_fichier_ordinaire = 1, // a pipe, a device, a socket: reading it may never end
+};
+
+class CategorieIbead : public std::error_category {
+public:
+    const char* name() const noexcept override { return "ibead"; }
+    std::string message(int valeur) const override {
+        return valeur == static_cast<int>(Erreur::pas_un_fichier_ordinaire) ? "not a regular file"
+                                                                            : "unknown error";
+    }
+};
+
+inline const std::error_category& categorie_ibead() {
+    static const CategorieIbead categorie;
+    return categorie;
+}
+
+inline std::error_code make_error_code(Erreur e) {
+    return {static_cast<int>(e), categorie_ibead()};
+}
+
+inline Echec echec_ibead(Etape etape, Erreur e) {
+    return Echec{etape, make_error_code(e)};
+}
+
 } // namespace ibead
+
+template <> struct std::is_error_code_enum<ibead::Erreur> : std::true_type {};

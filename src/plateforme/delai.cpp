@@ -222,12 +222,14 @@ int PlateformeDelai::en_attente() const {
     return static_cast<int>(attente_->cles.size());
 }
 
-Resultat<std::size_t> PlateformeDelai::lire_fichier(const std::string& chemin, Tampon& t) {
-    return interne_->lire_fichier(chemin, t);
+Resultat<std::size_t> PlateformeDelai::lire_fichier(const std::string& chemin,
+                                                    std::span<std::uint8_t> octets) {
+    return interne_->lire_fichier(chemin, octets);
 }
 
-Resultat<void> PlateformeDelai::ecrire_fichier(const std::string& chemin, const Tampon& t) {
-    return interne_->ecrire_fichier(chemin, t);
+Resultat<void> PlateformeDelai::ecrire_fichier(const std::string& chemin,
+                                               std::span<const std::uint8_t> octets, bool* cree) {
+    return interne_->ecrire_fichier(chemin, octets, cree);
 }
 
 Resultat<void> PlateformeDelai::supprimer(const std::string& chemin) {

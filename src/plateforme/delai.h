@@ -41,8 +41,10 @@ public:
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
-    Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) override;
-    Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) override;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin,
+                                       std::span<std::uint8_t> octets) override;
+    Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                                  bool* cree) override;
     Resultat<void> supprimer(const std::string& chemin) override;
     Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override;

@@ -141,24 +141,32 @@ Resultat<Attributs> PlateformeFactice::lire_attributs(const std::string& chemin)
     return trouve == attributs.end() ? Attributs{} : trouve->second;
 }
 
-Resultat<std::size_t> PlateformeFactice::lire_fichier(const std::string& chemin, Tampon& t) {
+Resultat<std::size_t> PlateformeFactice::lire_fichier(const std::string& chemin,
+                                                      std::span<std::uint8_t> octets) {
     if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
         return *e;
     }
     if (auto e = panne_etape(*this, "lecture", Etape::lecture, chemin)) {
         return *e;
     }
-    return systeme().lire_fichier(chemin, t);
+    return systeme().lire_fichier(chemin, octets);
 }
 
-Resultat<void> PlateformeFactice::ecrire_fichier(const std::string& chemin, const Tampon& t) {
-    for (const auto& [nom, etape] :
-         {std::pair{"ouverture", Etape::ouverture}, std::pair{"ecriture", Etape::ecriture}}) {
-        if (auto e = panne_etape(*this, nom, etape, chemin)) {
-            return *e;
-        }
+Resultat<void> PlateformeFactice::ecrire_fichier(const std::string& chemin,
+                                                 std::span<const std::uint8_t> octets, bool* cree) {
+    if (cree != nullptr) {
+        *cree = false;
     }
-    if (auto r = systeme().ecrire_fichier(chemin, t); !r) {
+    if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
+        return *e;
+    }
+    // A failed write comes after the open, which may have created the file: opened for
+    // real, and nothing written.
+    if (auto e = panne_etape(*this, "ecriture", Etape::ecriture, chemin)) {
+        (void)systeme().ecrire_fichier(chemin, {}, cree);
+        return *e;
+    }
+    if (auto r = systeme().ecrire_fichier(chemin, octets, cree); !r) {
         return r;
     }
     for (const auto& [nom, etape] :

@@ -31,8 +31,9 @@ public:
     // returned Echec makes that call fail. May block, to play a drive that hangs.
     // Files are asked step by step, with the step's own name: "ouverture", "lecture",
     // "ecriture", "vidage", "fermeture", "suppression"; a failed step keeps the code of
-    // the Echec and names itself. A failed read has read nothing; a failed flush or close
-    // comes after the bytes were written.
+    // the Echec and names itself. A failed read has read nothing; a failed write has opened
+    // the file (creating it when missing) and written nothing; a failed flush or close comes
+    // after the bytes were written.
     std::function<std::optional<Echec>(const std::string& operation, const std::string& chemin)>
         panne;
 
@@ -47,8 +48,10 @@ public:
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
-    Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) override;
-    Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) override;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin,
+                                       std::span<std::uint8_t> octets) override;
+    Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                                  bool* cree) override;
     Resultat<void> supprimer(const std::string& chemin) override;
     Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override { return programme; }

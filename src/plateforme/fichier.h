@@ -2,28 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Moving the image between memory and a file, removing a file, reading a file in blocks:
-// the machine's own calls, behind Plateforme.
+// Moving bytes between memory and a file, removing a file, reading a file in blocks: the
+// machine's own calls, behind Plateforme. Only a regular file is read: a pipe or a device
+// could keep a read waiting for ever.
 
 #include "commun/resultat.h"
-#include "settings/tampon.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace ibead {
 
-// Reads the file into the image from cell 0 on. A short file fills only its own cells,
-// a longer one gives its first 600 bytes. On a read error the cells read so far keep the
-// new bytes. Gives the number of cells filled.
-Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t);
+// Reads the file into `octets` from its first byte on. A short file fills only its own
+// bytes, a longer one gives as many as `octets` holds. On a read error the bytes read so
+// far keep their new values. Gives the number of bytes filled.
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets);
 
-// Writes the 600 cells at offsets 0 to 599 of the file opened in place (created when
-// missing, never truncated), flushes them to the device and closes it.
-Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t);
+// Writes `octets` at offsets 0 on of the file opened in place (created when missing, never
+// truncated), flushes them to the device and closes it. `cree`, when given, tells whether
+// this call's own open made the file, failed or not: only then was nothing there before.
+Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                              bool* cree = nullptr);
 
 Resultat<void> supprimer_fichier(const std::string& chemin);
 
@@ -35,11 +38,12 @@ public:
     virtual Resultat<std::size_t> lire(char* p, std::size_t n) = 0;
     // Back to the first byte.
     virtual Resultat<void> rembobiner() = 0;
-    // The size of a plain file; nothing for anything else (a folder, a pipe, a device).
+    // The file's size; nothing when the system cannot tell it.
     virtual std::optional<std::uint64_t> taille() = 0;
 };
 
-// A folder is refused with EISDIR on every system.
+// A folder is refused with EISDIR on every system, anything else that is not a regular file
+// with Erreur::pas_un_fichier_ordinaire, at once and without waiting on it.
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin);
 
 } // namespace ibead

@@ -6,9 +6,12 @@
 #include "commun/descripteur_posix.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -17,20 +20,68 @@ namespace ibead {
 
 using posix::Descripteur;
 
-Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
-    int fd_brut;
-    do {
-        fd_brut = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd_brut < 0 && errno == EINTR);
-    Descripteur fd(fd_brut);
-    if (!fd.valide()) {
+namespace {
+
+// Whether the entry can be read to its end without waiting. A pipe without a writer, a
+// terminal or a device may keep an open or a read waiting for ever, and some devices act
+// on being opened: they are refused before any open.
+std::optional<Echec> pas_ordinaire(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return echec_errno(Etape::ouverture, EISDIR);
+    }
+    if (!S_ISREG(mode)) {
+        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+    }
+    return std::nullopt;
+}
+
+// A regular file opened for reading. The open itself does not wait, since the entry may
+// have become a pipe since it was looked at; what it opened is looked at again, and only
+// then are the reads made to wait as usual.
+Resultat<int> ouvrir_ordinaire(const std::string& chemin) {
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0) {
         return echec_errno(Etape::ouverture, errno);
     }
-    // Straight into the image: cells read before an error keep their new bytes. What lies
-    // past cell 599 is never interpreted, so it is not read.
+    if (auto e = pas_ordinaire(st.st_mode)) {
+        return *e;
+    }
+    int fd;
+    do {
+        fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return echec_errno(Etape::ouverture, errno);
+    }
+    std::optional<Echec> refus;
+    if (::fstat(fd, &st) != 0) {
+        refus = echec_errno(Etape::ouverture, errno);
+    } else if (auto e = pas_ordinaire(st.st_mode)) {
+        refus = e;
+    } else if (const int drapeaux = ::fcntl(fd, F_GETFL);
+               drapeaux < 0 || ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK) != 0) {
+        refus = echec_errno(Etape::ouverture, errno);
+    }
+    if (refus) {
+        ::close(fd);
+        return *refus;
+    }
+    return fd;
+}
+
+} // namespace
+
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
+    const auto ouvert = ouvrir_ordinaire(chemin);
+    if (!ouvert) {
+        return ouvert.echec();
+    }
+    Descripteur fd(*ouvert);
+    // Straight into the bytes given: those read before an error keep their new values.
+    // What lies past them is never interpreted, so it is not read.
     std::size_t lus = 0;
-    while (lus < t.size()) {
-        const ssize_t n = ::read(fd.get(), t.data() + lus, t.size() - lus);
+    while (lus < octets.size()) {
+        const ssize_t n = ::read(fd.get(), octets.data() + lus, octets.size() - lus);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -47,20 +98,45 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
     return lus;
 }
 
-Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
-    // In place, never truncated: a longer file keeps its bytes past 599.
-    int fd_brut;
+namespace {
+
+int ouvrir_ecriture(const std::string& chemin, int drapeaux) {
+    int fd;
     do {
-        fd_brut = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    } while (fd_brut < 0 && errno == EINTR);
+        // Without waiting: a pipe without a reader fails at once instead of blocking.
+        fd = ::open(chemin.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | drapeaux, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                              bool* cree) {
+    // In place, never truncated: a longer file keeps its bytes past the ones given. Whether
+    // the file is new comes from the open itself: an existing entry is opened as it is, and
+    // only an O_EXCL creation counts as made here. An entry that appears between the two, or
+    // a link leading nowhere, is opened as before, following it, and counts as not made.
+    bool nouveau = false;
+    int fd_brut = ouvrir_ecriture(chemin, 0);
+    if (fd_brut < 0 && errno == ENOENT) {
+        fd_brut = ouvrir_ecriture(chemin, O_CREAT | O_EXCL);
+        nouveau = fd_brut >= 0;
+        if (fd_brut < 0 && errno == EEXIST) {
+            fd_brut = ouvrir_ecriture(chemin, O_CREAT);
+        }
+    }
+    if (cree != nullptr) {
+        *cree = nouveau;
+    }
     Descripteur fd(fd_brut);
     if (!fd.valide()) {
         return echec_errno(Etape::ouverture, errno);
     }
     std::size_t ecrits = 0;
-    while (ecrits < t.size()) {
-        const ssize_t n =
-            ::pwrite(fd.get(), t.data() + ecrits, t.size() - ecrits, static_cast<off_t>(ecrits));
+    while (ecrits < octets.size()) {
+        const ssize_t n = ::pwrite(fd.get(), octets.data() + ecrits, octets.size() - ecrits,
+                                   static_cast<off_t>(ecrits));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -132,20 +208,11 @@ private:
 } // namespace
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) {
-    int fd_brut;
-    do {
-        fd_brut = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd_brut < 0 && errno == EINTR);
-    if (fd_brut < 0) {
-        return echec_errno(Etape::ouverture, errno);
+    const auto ouvert = ouvrir_ordinaire(chemin);
+    if (!ouvert) {
+        return ouvert.echec();
     }
-    auto f = std::make_unique<FichierPosix>(fd_brut);
-    // Linux opens a folder for reading; its read fails later with EISDIR. Said at once.
-    struct stat st {};
-    if (::fstat(fd_brut, &st) == 0 && S_ISDIR(st.st_mode)) {
-        return echec_errno(Etape::ouverture, EISDIR);
-    }
-    return std::unique_ptr<FichierLecture>(std::move(f));
+    return std::unique_ptr<FichierLecture>(std::make_unique<FichierPosix>(*ouvert));
 }
 
 } // namespace ibead

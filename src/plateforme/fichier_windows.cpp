@@ -6,8 +6,11 @@
 #include "commun/erreurs_windows.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace ibead {
 
@@ -16,24 +19,56 @@ using win32::echec_dernier;
 using win32::Poignee;
 using win32::SansBoiteSysteme;
 
-Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
+namespace {
+
+// A regular file opened for reading. Windows opens a pipe or a device such as CON or NUL
+// like a file, and reading one may wait for ever: only what lies on a disk is kept.
+Resultat<HANDLE> ouvrir_ordinaire(const std::wstring& chemin) {
+    // Others may read or write it meanwhile: the player's file is never locked by us.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        // Windows refuses to open a folder as "access denied": say what it is.
+        const DWORD a = ::GetFileAttributesW(chemin.c_str());
+        if (err == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES &&
+            (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return echec_errno(Etape::ouverture, EISDIR);
+        }
+        return echec(Etape::ouverture, err);
+    }
+    ::SetLastError(0);
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        const DWORD err = ::GetLastError();
+        ::CloseHandle(h);
+        if (err != 0) {
+            return echec(Etape::ouverture, err);
+        }
+        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+    }
+    return h;
+}
+
+} // namespace
+
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
     const SansBoiteSysteme sans_boite;
     auto large = win32::chemin_large(chemin, Etape::ouverture);
     if (!large) {
         return large.echec();
     }
-    // Others may read or write it meanwhile: the player's file is never locked by us.
-    Poignee f(::CreateFileW(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide()) {
-        return echec_dernier(Etape::ouverture);
+    const auto ouvert = ouvrir_ordinaire(*large);
+    if (!ouvert) {
+        return ouvert.echec();
     }
-    // Straight into the image: cells read before an error keep their new bytes. What lies
-    // past cell 599 is never interpreted, so it is not read.
+    Poignee f(*ouvert);
+    // Straight into the bytes given: those read before an error keep their new values.
+    // What lies past them is never interpreted, so it is not read.
     std::size_t lus = 0;
-    while (lus < t.size()) {
+    while (lus < octets.size()) {
         DWORD n = 0;
-        if (!::ReadFile(f.get(), t.data() + lus, static_cast<DWORD>(t.size() - lus), &n, nullptr)) {
+        if (!::ReadFile(f.get(), octets.data() + lus, static_cast<DWORD>(octets.size() - lus), &n,
+                        nullptr)) {
             return echec_dernier(Etape::lecture);
         }
         if (n == 0) {
@@ -46,26 +81,49 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) {
     return lus;
 }
 
-Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
+Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                              bool* cree) {
     const SansBoiteSysteme sans_boite;
+    if (cree != nullptr) {
+        *cree = false;
+    }
     auto large = win32::chemin_large(chemin, Etape::ouverture);
     if (!large) {
         return large.echec();
     }
-    // In place, never truncated: OPEN_ALWAYS creates a missing file and keeps an existing
-    // one's length, so a longer file keeps its bytes past 599.
-    Poignee f(::CreateFileW(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    // In place, never truncated: a longer file keeps its bytes past the ones given. Whether
+    // the file is new comes from the open itself: an existing file is opened as it is, and
+    // only a CREATE_NEW creation counts as made here, when not even a link had the name.
+    const auto ouvrir = [&large](DWORD disposition) {
+        return ::CreateFileW(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE h = ouvrir(OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+        if (::GetFileAttributesW(large->c_str()) == INVALID_FILE_ATTRIBUTES &&
+            ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+            h = ouvrir(CREATE_NEW);
+            if (h != INVALID_HANDLE_VALUE && cree != nullptr) {
+                *cree = true;
+            }
+        }
+        // A link whose target is missing, or a file that came meanwhile.
+        if (h == INVALID_HANDLE_VALUE &&
+            (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_FILE_NOT_FOUND)) {
+            h = ouvrir(OPEN_ALWAYS);
+        }
+    }
+    Poignee f(h);
     if (!f.valide()) {
         return echec_dernier(Etape::ouverture);
     }
     std::size_t ecrits = 0;
-    while (ecrits < t.size()) {
+    while (ecrits < octets.size()) {
         OVERLAPPED position{};
         position.Offset = static_cast<DWORD>(ecrits);
         DWORD n = 0;
-        if (!::WriteFile(f.get(), t.data() + ecrits, static_cast<DWORD>(t.size() - ecrits), &n,
-                         &position)) {
+        if (!::WriteFile(f.get(), octets.data() + ecrits,
+                         static_cast<DWORD>(octets.size() - ecrits), &n, &position)) {
             return echec_dernier(Etape::ecriture);
         }
         if (n == 0) {
@@ -137,19 +195,11 @@ Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chem
     if (!large) {
         return large.echec();
     }
-    const HANDLE h = ::CreateFileW(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = ::GetLastError();
-        // Windows refuses to open a folder as "access denied": say what it is.
-        const DWORD a = ::GetFileAttributesW(large->c_str());
-        if (err == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES &&
-            (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return echec_errno(Etape::ouverture, EISDIR);
-        }
-        return echec(Etape::ouverture, err);
+    const auto ouvert = ouvrir_ordinaire(*large);
+    if (!ouvert) {
+        return ouvert.echec();
     }
-    return std::unique_ptr<FichierLecture>(std::make_unique<FichierWindows>(h));
+    return std::unique_ptr<FichierLecture>(std::make_unique<FichierWindows>(*ouvert));
 }
 
 } // namespace ibead

@@ -8,12 +8,12 @@
 
 #include "commun/resultat.h"
 #include "plateforme/fichier.h"
-#include "settings/tampon.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,10 +58,12 @@ public:
     virtual Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) = 0;
     virtual Resultat<Attributs> lire_attributs(const std::string& chemin) = 0;
 
-    // The settings file into the image, the image into the file in place, as
-    // lire_fichier and ecrire_fichier do.
-    virtual Resultat<std::size_t> lire_fichier(const std::string& chemin, Tampon& t) = 0;
-    virtual Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) = 0;
+    // A file into bytes, bytes into a file in place, as lire_fichier and ecrire_fichier
+    // do; `cree` may be null.
+    virtual Resultat<std::size_t> lire_fichier(const std::string& chemin,
+                                               std::span<std::uint8_t> octets) = 0;
+    virtual Resultat<void> ecrire_fichier(const std::string& chemin,
+                                          std::span<const std::uint8_t> octets, bool* cree) = 0;
     virtual Resultat<void> supprimer(const std::string& chemin) = 0;
     // A file read in blocks, such as the station list.
     virtual Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) = 0;

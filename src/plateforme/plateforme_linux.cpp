@@ -274,12 +274,14 @@ std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeLinux>();
 }
 
-Resultat<std::size_t> PlateformeLinux::lire_fichier(const std::string& chemin, Tampon& t) {
-    return ibead::lire_fichier(chemin, t);
+Resultat<std::size_t> PlateformeLinux::lire_fichier(const std::string& chemin,
+                                                    std::span<std::uint8_t> octets) {
+    return ibead::lire_fichier(chemin, octets);
 }
 
-Resultat<void> PlateformeLinux::ecrire_fichier(const std::string& chemin, const Tampon& t) {
-    return ibead::ecrire_fichier(chemin, t);
+Resultat<void> PlateformeLinux::ecrire_fichier(const std::string& chemin,
+                                               std::span<const std::uint8_t> octets, bool* cree) {
+    return ibead::ecrire_fichier(chemin, octets, cree);
 }
 
 Resultat<void> PlateformeLinux::supprimer(const std::string& chemin) {

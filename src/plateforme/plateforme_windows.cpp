@@ -282,12 +282,14 @@ std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeWindows>();
 }
 
-Resultat<std::size_t> PlateformeWindows::lire_fichier(const std::string& chemin, Tampon& t) {
-    return ibead::lire_fichier(chemin, t);
+Resultat<std::size_t> PlateformeWindows::lire_fichier(const std::string& chemin,
+                                                      std::span<std::uint8_t> octets) {
+    return ibead::lire_fichier(chemin, octets);
 }
 
-Resultat<void> PlateformeWindows::ecrire_fichier(const std::string& chemin, const Tampon& t) {
-    return ibead::ecrire_fichier(chemin, t);
+Resultat<void> PlateformeWindows::ecrire_fichier(const std::string& chemin,
+                                                 std::span<const std::uint8_t> octets, bool* cree) {
+    return ibead::ecrire_fichier(chemin, octets, cree);
 }
 
 Resultat<void> PlateformeWindows::supprimer(const std::string& chemin) {

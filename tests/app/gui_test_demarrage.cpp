@@ -20,6 +20,8 @@ class TestDemarrage : public QObject {
 private slots:
     void lecteurs_data();
     void lecteurs();
+    void taille_changee_pendant_le_premier_message_data();
+    void taille_changee_pendant_le_premier_message();
     void sauvegarde_beside_programme_data();
     void sauvegarde_beside_programme();
     void fenetre_centree_sur_l_ecran();
@@ -165,6 +167,46 @@ void TestDemarrage::lecteurs() {
     // The player's file is found under its own name and read from it.
     if (lecteurs[joueur] == QLatin1String("joueur")) {
         QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
+    }
+}
+
+void TestDemarrage::taille_changee_pendant_le_premier_message_data() {
+    QTest::addColumn<QString>("reponse");   // what the user does while "attention 512" is open
+    QTest::addColumn<QStringList>("suite"); // the messages after it
+    QTest::addColumn<bool>("ecriture");
+    QTest::newRow("mended to 600 bytes") << "600" << QStringList{} << true;
+    QTest::newRow("removed") << "supprime"
+                             << QStringList{QStringLiteral("je ne reconnait pas l'ibead"), inconnu}
+                             << false;
+}
+
+// The size is measured again before the player is refused: the first message may stay open
+// while the file is mended, or taken away.
+void TestDemarrage::taille_changee_pendant_le_premier_message() {
+    QFETCH(QString, reponse);
+    QFETCH(QStringList, suite);
+    QFETCH(bool, ecriture);
+    Fenetre b;
+    const QByteArray complet = octets(image(valeurs_a));
+    const QString chemin =
+        b.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), complet.left(512)) +
+        QStringLiteral("settings.dat");
+    QStringList textes;
+    const auto precedent = ibead::Messages::remplacer([&](const QString& texte) {
+        textes << texte;
+        if (texte == QLatin1String("attention 512")) {
+            QVERIFY(reponse == QLatin1String("600") ? ecrire(chemin, complet)
+                                                    : QFile::remove(chemin));
+        }
+    });
+    const bool montre = b.demarrer();
+    ibead::Messages::remplacer(precedent);
+    QVERIFY(montre);
+    QCOMPARE(textes, QStringList{QStringLiteral("attention 512")} + suite);
+    QCOMPARE(b.bouton("enreg_ibead")->isEnabled(), ecriture);
+    if (ecriture) {
+        QCOMPARE(b.statut(), charge);
+        QCOMPARE(octets(b.tampon()), complet);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "outils/fenetre.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -38,6 +39,8 @@ private slots:
     void ecriture_du_joueur();
     void sauvegarde_nouvelle_data();
     void sauvegarde_nouvelle();
+    void sauvegarde_existante_data();
+    void sauvegarde_existante();
     void chargement_data();
     void chargement();
     void demarrage_sans_lecture();
@@ -120,6 +123,69 @@ void TestPannesFactices::sauvegarde_nouvelle() {
     QVERIFY(!QFile::exists(sauvegarde));
     QVERIFY(!b.bouton("Command2")->isEnabled());
     QVERIFY(b.bouton("enreg_ibead")->isEnabled());
+}
+
+void TestPannesFactices::sauvegarde_existante_data() {
+    QTest::addColumn<QString>("avant"); // what has the backup's name before "Sauvegarde "
+    QTest::addColumn<QString>("etape"); // the fake's step that fails, empty for none
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("old backup, write fails") << "fichier"
+                                             << "ecriture"
+                                             << "le disque est plein";
+    QTest::newRow("old backup, close fails") << "fichier"
+                                             << "fermeture"
+                                             << "erreur du périphérique";
+    QTest::newRow("link into a missing folder")
+        << "lien perdu" << QString() << "fichier ou dossier introuvable";
+    QTest::newRow("link to an old backup, flush fails") << "lien"
+                                                        << "vidage"
+                                                        << "le disque est plein";
+}
+
+// Whatever had the backup's name before a failed "Sauvegarde " is left there, whatever it
+// is: only a file that the write itself created is removed.
+void TestPannesFactices::sauvegarde_existante() {
+    QFETCH(QString, avant);
+    QFETCH(QString, etape);
+    QFETCH(QString, raison);
+#ifdef _WIN32
+    if (avant.startsWith(QLatin1String("lien"))) {
+        QSKIP("symbolic links need a privilege on Windows");
+    }
+#endif
+    Fenetre b;
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    const QString ancienne = b.programme() + QStringLiteral("ancienne.dat");
+    const QByteArray contenu_avant = octets(image(valeurs_b));
+    if (avant == QLatin1String("fichier")) {
+        QVERIFY(ecrire(sauvegarde, contenu_avant));
+    } else if (avant == QLatin1String("lien")) {
+        QVERIFY(ecrire(ancienne, contenu_avant));
+        QVERIFY(QFile::link(ancienne, sauvegarde));
+    } else {
+        QVERIFY(QFile::link(b.programme() + QStringLiteral("absent/settings.dat"), sauvegarde));
+    }
+    QVERIFY(b.demarrer_et_montrer());
+    const bool lisible = avant != QLatin1String("lien perdu");
+    QCOMPARE(b.bouton("Command2")->isEnabled(), lisible);
+
+    if (!etape.isEmpty()) {
+        panne_a(b.plateforme, etape, etape == QLatin1String("fermeture") ? EIO : ENOSPC);
+    }
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(
+        b.textes(),
+        QStringList{
+            QStringLiteral("La sauvegarde n'a pas été écrite :\n%1\n%2").arg(sauvegarde, raison)});
+    const QFileInfo apres(sauvegarde);
+    QVERIFY2(apres.exists() || apres.isSymLink(), "the failed backup removed what was there");
+    QCOMPARE(apres.isSymLink(), avant != QLatin1String("fichier"));
+    // The bytes are the old ones, or the new ones when the failure came after the write.
+    const bool ecrits = etape == QLatin1String("fermeture") || etape == QLatin1String("vidage");
+    if (lisible) {
+        QCOMPARE(lire(sauvegarde), ecrits ? octets(b.tampon()) : contenu_avant);
+    }
+    QCOMPARE(b.bouton("Command2")->isEnabled(), lisible);
 }
 
 void TestPannesFactices::chargement_data() {

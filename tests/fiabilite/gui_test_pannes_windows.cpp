@@ -120,6 +120,7 @@ private slots:
     void sauvegarde_en_lecture_seule();
     void sauvegarde_et_lecture_a_cote_du_programme();
     void disque_plein_pendant_la_sauvegarde();
+    void tubes_a_la_place_des_fichiers();
 };
 
 void TestPannesWindows::init() {
@@ -241,6 +242,57 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
     // No backup that is not one: a load of it would report success over a short file.
     QVERIFY2(!QFile::exists(sauvegarde) || lire(sauvegarde).size() == 600,
              "a failed backup left a partial settings.dat beside the program");
+}
+
+// The program folder is Windows' folder of named pipes: the station list and the backup are
+// pipes whose other end never writes, which a read would wait on for ever. The list is
+// refused with its reason and the window starts; "Lire sauvegarde" fails at once.
+void TestPannesWindows::tubes_a_la_place_des_fichiers() {
+    class PlateformeTubes : public PlateformeEssai {
+    public:
+        ibead::Resultat<std::vector<std::string>> lister(const std::string& dossier,
+                                                         const std::string& nom) override {
+            if (dossier == programme) {
+                return std::vector<std::string>{nom}; // the backup, as a listing would show it
+            }
+            return PlateformeEssai::lister(dossier, nom);
+        }
+    };
+    // Before the window, which uses it until it goes.
+    PlateformeTubes p;
+    p.lecteur = lettre_.toStdString();
+    p.programme = "\\\\.\\pipe\\";
+    Banc b(lettre_);
+    std::vector<HANDLE> serveurs;
+    struct Fermer {
+        std::vector<HANDLE>& h;
+        ~Fermer() {
+            for (const HANDLE x : h) {
+                ::CloseHandle(x);
+            }
+        }
+    } fermer{serveurs};
+    for (const wchar_t* nom : {L"\\\\.\\pipe\\station_fm2.csv", L"\\\\.\\pipe\\settings.dat",
+                               L"\\\\.\\pipe\\settings.dat"}) {
+        serveurs.push_back(::CreateNamedPipeW(nom, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                              PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr));
+        QVERIFY2(serveurs.back() != INVALID_HANDLE_VALUE,
+                 qPrintable(QString::number(::GetLastError())));
+    }
+    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.ouvrir(&p));
+    QCOMPARE(b.textes(), QStringList{QStringLiteral(
+                             "La liste des stations \\\\.\\pipe\\station_fm2.csv ne peut pas "
+                             "être utilisée : ce n'est pas un fichier ordinaire. Le "
+                             "choix de la ville reste vide.")});
+    QCOMPARE(b.statut(), charge);
+    QCOMPARE(b.page<ibead::PageFm>()->Combo2()->count(), 0);
+    QVERIFY(b.bouton("Command2")->isEnabled());
+
+    b.textes().clear();
+    b.cliquer(b.bouton("Command2"));
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
 }
 
 QTEST_MAIN(TestPannesWindows)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 
 namespace ibead {
 namespace {
+
+// The settings file's 600 bytes; this floor knows only bytes.
+using Tampon = std::array<std::uint8_t, 600>;
 
 std::vector<std::uint8_t> contenu(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -132,43 +136,49 @@ TEST_F(Fichier, ReadsAsManyCellsAsTheFileHolds) {
     }
 }
 
-TEST_F(Fichier, ReadErrorKeepsNoDescriptorAndNamesTheStep) {
-    // A folder opens for reading and fails at the first read.
+TEST_F(Fichier, FolderIsRefusedAtOnceAndKeepsNoDescriptor) {
     fs::create_directory(dossier_ / "settings.dat");
     const int avant = descripteurs_ouverts();
     Tampon t = rempli(3);
     const auto r = lire_fichier((dossier_ / "settings.dat").string(), t);
     ASSERT_FALSE(r.ok());
-    attendre_echec(r.echec(), Etape::lecture, EISDIR);
+    attendre_echec(r.echec(), Etape::ouverture, EISDIR);
     EXPECT_EQ(descripteurs_ouverts(), avant);
     EXPECT_EQ(t, rempli(3));
 }
 
-TEST_F(Fichier, ReadGoesOnUntilTheEndOfASlowSource) {
-    // A pipe hands its bytes over in pieces, as a slow device may.
-    const fs::path p = dossier_ / "tube";
-    ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
-    const auto octets = suite(450, 1);
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        const int fd = ::open(p.c_str(), O_WRONLY);
-        for (std::size_t k = 0; k < octets.size(); k += 150) {
-            if (::write(fd, octets.data() + k, 150) != 150) {
-                ::_exit(1);
-            }
-            ::usleep(20000);
+// A pipe or a device, named directly or through a link, is refused before anything waits on
+// it: a pipe without a writer blocks its open, /dev/zero never ends.
+TEST_F(Fichier, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    const fs::path tube = dossier_ / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    fs::create_symlink(tube, dossier_ / "lien_tube");
+    std::vector<fs::path> chemins = {tube, dossier_ / "lien_tube"};
+    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
+        if (fs::exists(peripherique)) {
+            chemins.push_back(peripherique);
         }
-        ::_exit(0);
     }
-    Tampon t = rempli(0);
-    const auto r = lire_fichier(p.string(), t);
-    int statut = 0;
-    ::waitpid(enfant, &statut, 0);
-    ASSERT_TRUE(r.ok()) << r.echec().code.message();
-    EXPECT_EQ(r.valeur(), 450u);
-    EXPECT_TRUE(std::equal(octets.begin(), octets.end(), t.begin()));
-    EXPECT_EQ(t[450], 0);
+    if (fs::exists("/dev/zero")) {
+        fs::create_symlink("/dev/zero", dossier_ / "settings.dat");
+        chemins.push_back(dossier_ / "settings.dat");
+    }
+    const int avant = descripteurs_ouverts();
+    // A wait would hang the suite: it ends the test instead.
+    ::alarm(20);
+    for (const auto& c : chemins) {
+        Tampon t = rempli(7);
+        const auto r = lire_fichier(c.string(), t);
+        ASSERT_FALSE(r.ok()) << c;
+        EXPECT_EQ(r.echec().etape, Etape::ouverture) << c;
+        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << c;
+        EXPECT_EQ(t, rempli(7)) << c;
+        const auto ouvert = ouvrir_lecture(c.string());
+        ASSERT_FALSE(ouvert.ok()) << c;
+        EXPECT_EQ(ouvert.echec().code, Erreur::pas_un_fichier_ordinaire) << c;
+    }
+    ::alarm(0);
+    EXPECT_EQ(descripteurs_ouverts(), avant);
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -233,6 +243,43 @@ TEST_F(Fichier, WriteThatCannotOpenNamesTheStep) {
     r = ecrire_fichier((dossier_ / "settings.dat").string(), t);
     ASSERT_FALSE(r.ok());
     attendre_echec(r.echec(), Etape::ouverture, EISDIR);
+}
+
+// Whether the write's own open made the file: what a failed backup may remove. Anything
+// that already had the name, whatever it is, was not made by the write.
+TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
+    struct Cas {
+        const char* nom;
+        std::function<void(const fs::path&)> poser;
+        bool reussit;
+        bool cree;
+    };
+    const fs::path d = dossier_;
+    const Cas cas[] = {
+        {"missing", [](const fs::path&) {}, true, true},
+        {"regular file", [](const fs::path& p) { poser(p, suite(10, 1)); }, true, false},
+        {"empty file", [](const fs::path& p) { poser(p, {}); }, true, false},
+        {"link into a missing folder",
+         [d](const fs::path& p) { fs::create_symlink(d / "absent" / "cible", p); }, false, false},
+        {"link to a missing file",
+         [d](const fs::path& p) { fs::create_symlink(d / "cible_neuve", p); }, true, false},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false, false},
+        {"pipe without a reader", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, false,
+         false},
+    };
+    ::alarm(20); // a pipe's open must not wait for a reader
+    for (const Cas& c : cas) {
+        const fs::path p = dossier_ / (std::string("settings-") + c.nom);
+        c.poser(p);
+        bool cree = !c.cree;
+        const auto r = ecrire_fichier(p.string(), rempli(0x42), &cree);
+        EXPECT_EQ(r.ok(), c.reussit) << c.nom << ": " << r.echec().code.message();
+        EXPECT_EQ(cree, c.cree) << c.nom;
+    }
+    ::alarm(0);
+    // A link is opened through, and stays a link.
+    EXPECT_TRUE(fs::is_symlink(dossier_ / "settings-link to a missing file"));
+    EXPECT_EQ(contenu(dossier_ / "cible_neuve"), std::vector<std::uint8_t>(600, 0x42));
 }
 
 // Runs `essai` as an unprivileged user (root ignores permission bits) and gives the

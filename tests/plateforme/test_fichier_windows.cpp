@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ using essai::large;
 using essai::sous_wine;
 
 using Octets = std::vector<std::uint8_t>;
+// The settings file's 600 bytes; this floor knows only bytes.
+using Tampon = std::array<std::uint8_t, 600>;
 
 Octets suite(std::size_t n, std::uint8_t graine) {
     Octets v(n);
@@ -210,6 +213,78 @@ TEST_F(FichierWindows, EchecsDOuverture) {
             EXPECT_EQ(ecrit.echec().code, c.attendu) << ecrit.echec().code.message();
         }
     }
+}
+
+// Windows opens a device name or a pipe like a file, and a read of one may wait for ever:
+// refused at once, before any read.
+TEST_F(FichierWindows, CeQuiNEstPasUnFichierEstRefuseSansAttendre) {
+    const std::string tube = "\\\\.\\pipe\\ibead-" + std::to_string(::GetCurrentProcessId());
+    // The server end, which never writes: a read from the other end would wait for ever.
+    // One instance for each of the two opens below.
+    HANDLE serveurs[2];
+    for (HANDLE& serveur : serveurs) {
+        serveur =
+            ::CreateNamedPipeW(large(tube).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                               PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+        ASSERT_NE(serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
+    }
+    struct Cas {
+        std::string chemin;
+        std::optional<std::error_code> attendu; // none: any failure of the open will do
+    };
+    const std::vector<Cas> cas = {
+        {"NUL", make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {"\\\\.\\NUL", make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {tube, make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {"CON", std::nullopt}, // the console, when the process has one
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        const DWORD debut = ::GetTickCount();
+        Tampon t = rempli(4);
+        const auto lu = lire_fichier(c.chemin, t);
+        ASSERT_FALSE(lu.ok());
+        EXPECT_EQ(lu.echec().etape, Etape::ouverture);
+        if (c.attendu) {
+            EXPECT_EQ(lu.echec().code, *c.attendu) << lu.echec().code.message();
+        }
+        EXPECT_EQ(t, rempli(4));
+        const auto ouvert = ouvrir_lecture(c.chemin);
+        ASSERT_FALSE(ouvert.ok());
+        if (c.attendu) {
+            EXPECT_EQ(ouvert.echec().code, *c.attendu) << ouvert.echec().code.message();
+        }
+        EXPECT_LT(::GetTickCount() - debut, 5000u);
+    }
+    for (const HANDLE serveur : serveurs) {
+        ::CloseHandle(serveur);
+    }
+}
+
+// Whether the write's own open made the file: what a failed backup may remove.
+TEST_F(FichierWindows, EcritureDitSiElleACreeLeFichier) {
+    poser("existant.dat", suite(10, 3));
+    ASSERT_TRUE(::CreateDirectoryW(large(dossier_ + "dossier.dat").c_str(), nullptr));
+    struct Cas {
+        std::string chemin;
+        bool reussit;
+        bool cree;
+    };
+    const std::vector<Cas> cas = {
+        {chemin("nouveau.dat"), true, true},
+        {chemin("existant.dat"), true, false},
+        {dossier_ + "dossier.dat", false, false},
+        {dossier_ + "pas de dossier\\settings.dat", false, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        bool cree = !c.cree;
+        const auto r = ecrire_fichier(c.chemin, rempli(9), &cree);
+        EXPECT_EQ(r.ok(), c.reussit) << r.echec().code.message();
+        EXPECT_EQ(cree, c.cree);
+    }
+    ::RemoveDirectoryW(large(dossier_ + "dossier.dat").c_str());
+    EXPECT_EQ(contenu("existant.dat"), Octets(600, 9));
 }
 
 TEST_F(FichierWindows, UneErreurSansEquivalentGardeLeCodeDuSysteme) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,6 +29,8 @@ using essai::large;
 using essai::sous_wine;
 
 using Noms = std::vector<std::string>;
+// The settings file's 600 bytes; this floor knows only bytes.
+using Tampon = std::array<std::uint8_t, 600>;
 
 std::string variable(const char* nom) {
     const char* v = std::getenv(nom);
@@ -312,7 +315,7 @@ TEST_F(PlateformeWindowsTest, NomAvecUneDemiPaireSeule) {
     EXPECT_EQ(p_.taille(chemin).valeur(), 600u);
     Tampon t{};
     t.fill(7);
-    ASSERT_TRUE(p_.ecrire_fichier(chemin, t).ok());
+    ASSERT_TRUE(p_.ecrire_fichier(chemin, t, nullptr).ok());
     Tampon relu{};
     ASSERT_EQ(p_.lire_fichier(chemin, relu).valeur(), 600u);
     EXPECT_EQ(relu, t);
