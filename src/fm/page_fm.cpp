@@ -324,7 +324,7 @@ bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
         default:
             break;
         }
-        return false;
+        return QGroupBox::eventFilter(objet, evenement);
     }
     if (objet == list1_ && evenement->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
