@@ -40,13 +40,21 @@ constexpr int hauteur_exterieure = 6930;
 constexpr int largeur_client = 447;
 constexpr int hauteur_client = 431;
 
-const QString nom_settings = QStringLiteral("settings.dat");
+constexpr char nom_settings[] = "settings.dat";
 
-const QString texte_charge = QStringLiteral("fichier bien chargé");
-const QString texte_ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
-const QString texte_sauve = QStringLiteral("fichier sauvegardé");
-const QString texte_inconnu =
-    QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+// Functions, not static QStrings: nothing to build before main() or to free after it.
+QString texte_charge() {
+    return QStringLiteral("fichier bien chargé");
+}
+QString texte_ecrit() {
+    return QStringLiteral(" vos modifications on été effectués sur l'ibead");
+}
+QString texte_sauve() {
+    return QStringLiteral("fichier sauvegardé");
+}
+QString texte_inconnu() {
+    return QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+}
 
 bool finit_par(const std::string& texte, const std::string& fin) {
     return texte.size() >= fin.size() &&
@@ -378,14 +386,13 @@ bool Form1::Form_Load() {
     centrer();
 
     // Pending events run during the scan, and each find shows on the root label.
-    auto [racine, nom] =
-        balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
-            QCoreApplication::processEvents();
-            if (!trouve.empty()) {
-                Label11->definir(chemin_affiche(trouve));
-            }
-            QCoreApplication::processEvents();
-        });
+    auto [racine, nom] = balayer(plateforme_, nom_settings, [this](const std::string& trouve) {
+        QCoreApplication::processEvents();
+        if (!trouve.empty()) {
+            Label11->definir(chemin_affiche(trouve));
+        }
+        QCoreApplication::processEvents();
+    });
     if (racine.empty()) {
         Messages::afficher(this, QStringLiteral("l'i-bead n'a pas été trouvé"));
         return false;
@@ -428,7 +435,7 @@ bool Form1::Form_Load() {
 
 void Form1::echec_chargement() {
     enreg_ibead->setEnabled(false);
-    Messages::afficher(this, texte_inconnu);
+    Messages::afficher(this, texte_inconnu());
 }
 
 void Form1::fin_init() {
@@ -462,7 +469,7 @@ void Form1::fin_init() {
         }
     }
     generale->afficher_contraste();
-    statut(texte_charge);
+    statut(texte_charge());
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
@@ -504,11 +511,11 @@ void Form1::enreg_ibead_Click() {
         reproteger(); // once more: the bytes are there, the protection should be too
         return;
     }
-    statut(texte_ecrit);
+    statut(texte_ecrit());
 }
 
 std::string Form1::chemin_sauvegarde() {
-    std::string nom = nom_settings.toStdString();
+    std::string nom = nom_settings;
     if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
         bool exact = false;
         for (const auto& n : *l) {
@@ -522,7 +529,7 @@ std::string Form1::chemin_sauvegarde() {
 }
 
 bool Form1::sauvegarde_presente() {
-    const auto l = plateforme_.lister(dossier_programme_, nom_settings.toStdString());
+    const auto l = plateforme_.lister(dossier_programme_, nom_settings);
     return l && l->size() == 1;
 }
 
@@ -540,7 +547,7 @@ void Form1::Command8_Click() {
         Command2->setEnabled(sauvegarde_presente());
         return;
     }
-    statut(texte_sauve);
+    statut(texte_sauve());
     Command2->setEnabled(true);
 }
 

@@ -35,11 +35,13 @@ namespace ibead {
 
 namespace {
 
-const QString legende_label16 = QStringLiteral(
-    "Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , puis sélectionnez "
-    "une station de radio. Vous pouvez alors double-cliquer sur le nom de la station  choisie  "
-    "pour transférer la fréquence radio. dans la case sélectionnée. Vous pouvez également "
-    "modifier à la main chacune des cases.");
+QString legende_label16() {
+    return QStringLiteral(
+        "Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , puis sélectionnez "
+        "une station de radio. Vous pouvez alors double-cliquer sur le nom de la station  choisie  "
+        "pour transférer la fréquence radio. dans la case sélectionnée. Vous pouvez également "
+        "modifier à la main chacune des cases.");
+}
 
 // A push button whose caption wraps onto several lines, as the page's narrow button needs.
 class BoutonMultiligne : public QPushButton {
@@ -247,7 +249,7 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     connect(list1_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* station) { transferer(station); });
 
-    auto* aide = new QLabel(legende_label16, this);
+    auto* aide = new QLabel(legende_label16(), this);
     aide->setObjectName(QStringLiteral("Label16"));
     aide->setTextFormat(Qt::PlainText);
     aide->setWordWrap(true);
