@@ -124,34 +124,31 @@ QString nombre_signe(long long n) {
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    QStringList noms = {"Command5", "Command6",    "Command3", "show_egal", "Command9",
-                        "Command1", "enreg_ibead", "Command2", "Command8",  "fin"};
+    using namespace Qt::StringLiterals;
+    QStringList noms = {u"Command5"_s, u"Command6"_s, u"Command3"_s,    u"show_egal"_s,
+                        u"Command9"_s, u"Command1"_s, u"enreg_ibead"_s, u"Command2"_s,
+                        u"Command8"_s, u"fin"_s};
     const auto groupe = [&noms](const QString& nom, int n) {
         for (int k = 0; k < n; ++k)
             noms << nom + QLatin1Char('_') + QString::number(k);
     };
-    groupe("Option11", 5);
-    noms << "VScroll2";
+    groupe(u"Option11"_s, 5);
+    noms << u"VScroll2"_s;
     for (int k = 0; k < 15; ++k)
         noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << "enreg_f_fm"
-         << "Combo2"
-         << "List1"
-         << "Combo1";
-    groupe("VScroll1", 5);
-    noms << "def_egal"
-         << "raz_egali";
-    groupe("Option1", 12);
-    groupe("Option3", 6);
-    groupe("Option4", 7);
-    groupe("Option5", 6);
-    groupe("Option6", 5);
-    groupe("Option7", 6);
-    groupe("Option8", 2);
-    noms << "VScroll3"
-         << "VScroll4";
-    groupe("Option9", 6);
-    groupe("Option10", 2);
+    noms << u"enreg_f_fm"_s << u"Combo2"_s << u"List1"_s << u"Combo1"_s;
+    groupe(u"VScroll1"_s, 5);
+    noms << u"def_egal"_s << u"raz_egali"_s;
+    groupe(u"Option1"_s, 12);
+    groupe(u"Option3"_s, 6);
+    groupe(u"Option4"_s, 7);
+    groupe(u"Option5"_s, 6);
+    groupe(u"Option6"_s, 5);
+    groupe(u"Option7"_s, 6);
+    groupe(u"Option8"_s, 2);
+    noms << u"VScroll3"_s << u"VScroll4"_s;
+    groupe(u"Option9"_s, 6);
+    groupe(u"Option10"_s, 2);
     QWidget* avant = nullptr;
     for (const QString& nom : noms) {
         auto* w = findChild<QWidget*>(nom);
