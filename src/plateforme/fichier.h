@@ -37,6 +37,12 @@ public:
     virtual Resultat<void> rembobiner() = 0;
     // The size of a plain file; nothing for anything else (a folder, a pipe, a device).
     virtual std::optional<std::uint64_t> taille() = 0;
+
+protected:
+    // Never copied through this interface: that would slice.
+    FichierLecture() = default;
+    FichierLecture(const FichierLecture&) = default;
+    FichierLecture& operator=(const FichierLecture&) = default;
 };
 
 // A folder is refused with EISDIR on every system.

@@ -77,6 +77,12 @@ public:
 
     // '\\' on Windows, '/' on Linux: what stands for the backslash of drive roots.
     virtual char separateur() const = 0;
+
+protected:
+    // Never copied through this interface: that would slice.
+    Plateforme() = default;
+    Plateforme(const Plateforme&) = default;
+    Plateforme& operator=(const Plateforme&) = default;
 };
 
 // The real platform of the machine the program runs on.
