@@ -74,6 +74,7 @@ std::string sans_espaces(const std::string& texte) {
 // The hint line: its text wrapped at its width, one line per line spacing of its font in
 // whole pixels, so that two lines fit the strip left at the window's foot.
 class LigneIndication : public QLabel {
+    Q_OBJECT
 public:
     using QLabel::QLabel;
 
@@ -554,3 +555,6 @@ void Form1::Command2_Click() {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "form1.moc"

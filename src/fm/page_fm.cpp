@@ -45,6 +45,7 @@ QString legende_label16() {
 
 // A push button whose caption wraps onto several lines, as the page's narrow button needs.
 class BoutonMultiligne : public QPushButton {
+    Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
@@ -66,6 +67,7 @@ protected:
 // (Enter, leaving the field) must not count as a town chosen, so the page asks this
 // field whether the activation came from there.
 class LigneVille : public QLineEdit {
+    Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
     bool en_saisie() const { return en_saisie_; }
@@ -123,6 +125,7 @@ QString qtexte(std::string_view texte) {
 // few hundred bytes per item. Items come from the list only: rows cannot be inserted or
 // edited from outside.
 class ModeleVilles : public QAbstractListModel {
+    Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
@@ -503,3 +506,6 @@ void PageFm::rechercher_ville() {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "page_fm.moc"

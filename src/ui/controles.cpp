@@ -43,6 +43,7 @@ namespace {
 // An etched line at half the caption's height, broken where the caption stands; the
 // caption itself is left to the style.
 class StyleCadre : public QProxyStyle {
+    Q_OBJECT
 public:
     StyleCadre() : QProxyStyle(nullptr) {}
 
@@ -100,6 +101,7 @@ namespace {
 // An option button that answers on its whole height, below and above its caption too:
 // buttons stacked closer than their height would otherwise leave rows that select nothing.
 class BoutonOption : public QRadioButton {
+    Q_OBJECT
 public:
     using QRadioButton::QRadioButton;
 
@@ -226,3 +228,6 @@ void BarreVerticale::wheelEvent(QWheelEvent* e) {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "controles.moc"
