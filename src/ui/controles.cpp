@@ -45,7 +45,8 @@ namespace {
 class StyleCadre : public QProxyStyle {
     Q_OBJECT
 public:
-    StyleCadre() : QProxyStyle(nullptr) {}
+    // On the application's style; a proxy style's constructor takes no parent.
+    explicit StyleCadre(QObject* parent) : QProxyStyle(nullptr) { setParent(parent); }
 
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
                          const QWidget* w) const override {
@@ -82,11 +83,7 @@ public:
 } // namespace
 
 void cadre_classique(QGroupBox* cadre) {
-    static StyleCadre* style = [] {
-        auto* s = new StyleCadre;
-        s->setParent(qApp);
-        return s;
-    }();
+    static StyleCadre* style = new StyleCadre(qApp);
     cadre->setStyle(style);
 }
 
