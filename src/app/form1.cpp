@@ -184,7 +184,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
 
     const QColor vert = couleur_bgr(0x00C0FFC0);
 
-    auto bouton = [this](const char* nom, const QString& legende, const QRect& g) {
+    auto bouton = [this](const char* nom, const QString& legende, QRect g) {
         auto* b = new QPushButton(legende, this);
         b->setObjectName(QString::fromLatin1(nom));
         b->setGeometry(g);
@@ -203,7 +203,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     Command8 = bouton("Command8", QStringLiteral("Sauvegarde "), tw(3960, 360, 1455, 375));
     fin = bouton("fin", QStringLiteral("Fin"), tw(5400, 360, 1455, 375));
 
-    auto etiquette = [this, &vert](const char* nom, const QString& texte, const QRect& g) {
+    auto etiquette = [this, &vert](const char* nom, const QString& texte, QRect g) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(nom));
         l->setTextFormat(Qt::PlainText);

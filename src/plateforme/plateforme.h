@@ -23,7 +23,7 @@ struct Attributs {
     bool cache = false;
     bool systeme = false;
     bool lecture_seule = false;
-    bool operator==(const Attributs&) const = default;
+    friend bool operator==(Attributs, Attributs) = default;
 };
 
 // One drive's answer to the scan: the folder it shows, and that folder's files of one name.

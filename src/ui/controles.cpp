@@ -127,7 +127,7 @@ GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
 }
 
 QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const QString& legende,
-                                     const QRect& geometrie) {
+                                     QRect geometrie) {
     const int k = nombre();
     auto* b = new BoutonOption(legende, parent);
     b->setObjectName(nom + QLatin1Char('_') + QString::number(k));
