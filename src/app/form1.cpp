@@ -40,13 +40,21 @@ constexpr int hauteur_exterieure = 6930;
 constexpr int largeur_client = 447;
 constexpr int hauteur_client = 431;
 
-const QString nom_settings = QStringLiteral("settings.dat");
+constexpr char nom_settings[] = "settings.dat";
 
-const QString texte_charge = QStringLiteral("fichier bien chargé");
-const QString texte_ecrit = QStringLiteral(" vos modifications on été effectués sur l'ibead");
-const QString texte_sauve = QStringLiteral("fichier sauvegardé");
-const QString texte_inconnu =
-    QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+// Functions, not static QStrings: nothing to build before main() or to free after it.
+QString texte_charge() {
+    return QStringLiteral("fichier bien chargé");
+}
+QString texte_ecrit() {
+    return QStringLiteral(" vos modifications on été effectués sur l'ibead");
+}
+QString texte_sauve() {
+    return QStringLiteral("fichier sauvegardé");
+}
+QString texte_inconnu() {
+    return QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
+}
 
 bool finit_par(const std::string& texte, const std::string& fin) {
     return texte.size() >= fin.size() &&
@@ -66,6 +74,7 @@ std::string sans_espaces(const std::string& texte) {
 // The hint line: its text wrapped at its width, one line per line spacing of its font in
 // whole pixels, so that two lines fit the strip left at the window's foot.
 class LigneIndication : public QLabel {
+    Q_OBJECT
 public:
     using QLabel::QLabel;
 
@@ -116,34 +125,31 @@ QString nombre_signe(long long n) {
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    QStringList noms = {"Command5", "Command6",    "Command3", "show_egal", "Command9",
-                        "Command1", "enreg_ibead", "Command2", "Command8",  "fin"};
+    using namespace Qt::StringLiterals;
+    QStringList noms = {u"Command5"_s, u"Command6"_s, u"Command3"_s,    u"show_egal"_s,
+                        u"Command9"_s, u"Command1"_s, u"enreg_ibead"_s, u"Command2"_s,
+                        u"Command8"_s, u"fin"_s};
     const auto groupe = [&noms](const QString& nom, int n) {
         for (int k = 0; k < n; ++k)
             noms << nom + QLatin1Char('_') + QString::number(k);
     };
-    groupe("Option11", 5);
-    noms << "VScroll2";
+    groupe(u"Option11"_s, 5);
+    noms << u"VScroll2"_s;
     for (int k = 0; k < 15; ++k)
         noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << "enreg_f_fm"
-         << "Combo2"
-         << "List1"
-         << "Combo1";
-    groupe("VScroll1", 5);
-    noms << "def_egal"
-         << "raz_egali";
-    groupe("Option1", 12);
-    groupe("Option3", 6);
-    groupe("Option4", 7);
-    groupe("Option5", 6);
-    groupe("Option6", 5);
-    groupe("Option7", 6);
-    groupe("Option8", 2);
-    noms << "VScroll3"
-         << "VScroll4";
-    groupe("Option9", 6);
-    groupe("Option10", 2);
+    noms << u"enreg_f_fm"_s << u"Combo2"_s << u"List1"_s << u"Combo1"_s;
+    groupe(u"VScroll1"_s, 5);
+    noms << u"def_egal"_s << u"raz_egali"_s;
+    groupe(u"Option1"_s, 12);
+    groupe(u"Option3"_s, 6);
+    groupe(u"Option4"_s, 7);
+    groupe(u"Option5"_s, 6);
+    groupe(u"Option6"_s, 5);
+    groupe(u"Option7"_s, 6);
+    groupe(u"Option8"_s, 2);
+    noms << u"VScroll3"_s << u"VScroll4"_s;
+    groupe(u"Option9"_s, 6);
+    groupe(u"Option10"_s, 2);
     QWidget* avant = nullptr;
     for (const QString& nom : noms) {
         auto* w = findChild<QWidget*>(nom);
@@ -178,7 +184,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
 
     const QColor vert = couleur_bgr(0x00C0FFC0);
 
-    auto bouton = [this](const char* nom, const QString& legende, const QRect& g) {
+    auto bouton = [this](const char* nom, const QString& legende, QRect g) {
         auto* b = new QPushButton(legende, this);
         b->setObjectName(QString::fromLatin1(nom));
         b->setGeometry(g);
@@ -197,7 +203,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     Command8 = bouton("Command8", QStringLiteral("Sauvegarde "), tw(3960, 360, 1455, 375));
     fin = bouton("fin", QStringLiteral("Fin"), tw(5400, 360, 1455, 375));
 
-    auto etiquette = [this, &vert](const char* nom, const QString& texte, const QRect& g) {
+    auto etiquette = [this, &vert](const char* nom, const QString& texte, QRect g) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(nom));
         l->setTextFormat(Qt::PlainText);
@@ -378,14 +384,13 @@ bool Form1::Form_Load() {
     centrer();
 
     // Pending events run during the scan, and each find shows on the root label.
-    auto [racine, nom] =
-        balayer(plateforme_, nom_settings.toStdString(), [this](const std::string& trouve) {
-            QCoreApplication::processEvents();
-            if (!trouve.empty()) {
-                Label11->definir(chemin_affiche(trouve));
-            }
-            QCoreApplication::processEvents();
-        });
+    auto [racine, nom] = balayer(plateforme_, nom_settings, [this](const std::string& trouve) {
+        QCoreApplication::processEvents();
+        if (!trouve.empty()) {
+            Label11->definir(chemin_affiche(trouve));
+        }
+        QCoreApplication::processEvents();
+    });
     if (racine.empty()) {
         Messages::afficher(this, QStringLiteral("l'i-bead n'a pas été trouvé"));
         return false;
@@ -428,7 +433,7 @@ bool Form1::Form_Load() {
 
 void Form1::echec_chargement() {
     enreg_ibead->setEnabled(false);
-    Messages::afficher(this, texte_inconnu);
+    Messages::afficher(this, texte_inconnu());
 }
 
 void Form1::fin_init() {
@@ -462,7 +467,7 @@ void Form1::fin_init() {
         }
     }
     generale->afficher_contraste();
-    statut(texte_charge);
+    statut(texte_charge());
 }
 
 void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
@@ -504,11 +509,11 @@ void Form1::enreg_ibead_Click() {
         reproteger(); // once more: the bytes are there, the protection should be too
         return;
     }
-    statut(texte_ecrit);
+    statut(texte_ecrit());
 }
 
 std::string Form1::chemin_sauvegarde() {
-    std::string nom = nom_settings.toStdString();
+    std::string nom = nom_settings;
     if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
         bool exact = false;
         for (const auto& n : *l) {
@@ -522,7 +527,7 @@ std::string Form1::chemin_sauvegarde() {
 }
 
 bool Form1::sauvegarde_presente() {
-    const auto l = plateforme_.lister(dossier_programme_, nom_settings.toStdString());
+    const auto l = plateforme_.lister(dossier_programme_, nom_settings);
     return l && l->size() == 1;
 }
 
@@ -539,7 +544,7 @@ void Form1::Command8_Click() {
         Command2->setEnabled(sauvegarde_presente());
         return;
     }
-    statut(texte_sauve);
+    statut(texte_sauve());
     Command2->setEnabled(true);
 }
 
@@ -549,3 +554,6 @@ void Form1::Command2_Click() {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "form1.moc"

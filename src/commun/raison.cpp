@@ -7,7 +7,7 @@
 
 namespace ibead {
 
-std::string raison_echec(const std::error_code& code) {
+std::string raison_echec(std::error_code code) {
     if (code == std::errc::no_such_file_or_directory) {
         return "fichier ou dossier introuvable";
     }

@@ -10,6 +10,6 @@
 namespace ibead {
 
 // French for the common cases, the system's own text otherwise; UTF-8.
-std::string raison_echec(const std::error_code& code);
+std::string raison_echec(std::error_code code);
 
 } // namespace ibead

@@ -35,14 +35,17 @@ namespace ibead {
 
 namespace {
 
-const QString legende_label16 = QStringLiteral(
-    "Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , puis sélectionnez "
-    "une station de radio. Vous pouvez alors double-cliquer sur le nom de la station  choisie  "
-    "pour transférer la fréquence radio. dans la case sélectionnée. Vous pouvez également "
-    "modifier à la main chacune des cases.");
+QString legende_label16() {
+    return QStringLiteral(
+        "Sélectionnez une des 15 fréquences FM puisSélectionnez votre ville , puis sélectionnez "
+        "une station de radio. Vous pouvez alors double-cliquer sur le nom de la station  choisie  "
+        "pour transférer la fréquence radio. dans la case sélectionnée. Vous pouvez également "
+        "modifier à la main chacune des cases.");
+}
 
 // A push button whose caption wraps onto several lines, as the page's narrow button needs.
 class BoutonMultiligne : public QPushButton {
+    Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
@@ -64,6 +67,7 @@ protected:
 // (Enter, leaving the field) must not count as a town chosen, so the page asks this
 // field whether the activation came from there.
 class LigneVille : public QLineEdit {
+    Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
     bool en_saisie() const { return en_saisie_; }
@@ -121,6 +125,7 @@ QString qtexte(std::string_view texte) {
 // few hundred bytes per item. Items come from the list only: rows cannot be inserted or
 // edited from outside.
 class ModeleVilles : public QAbstractListModel {
+    Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
@@ -247,7 +252,7 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     connect(list1_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* station) { transferer(station); });
 
-    auto* aide = new QLabel(legende_label16, this);
+    auto* aide = new QLabel(legende_label16(), this);
     aide->setObjectName(QStringLiteral("Label16"));
     aide->setTextFormat(Qt::PlainText);
     aide->setWordWrap(true);
@@ -324,7 +329,7 @@ bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
         default:
             break;
         }
-        return false;
+        return QGroupBox::eventFilter(objet, evenement);
     }
     if (objet == list1_ && evenement->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
@@ -501,3 +506,6 @@ void PageFm::rechercher_ville() {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "page_fm.moc"

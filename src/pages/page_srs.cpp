@@ -21,7 +21,7 @@ const char* const legendes_option9[champs::nb_ecouteurs] = {
     "Mini écouteurs", "Ecouteurs", "Casque", "Baffles", "Enceintes", "Grandes enceintes",
 };
 
-QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, const QRect& g) {
+QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, QRect g) {
     auto* f = new QGroupBox(legende, parent);
     f->setObjectName(QString::fromUtf8(nom));
     f->setAccessibleName(legende);
@@ -30,7 +30,7 @@ QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, const
     return f;
 }
 
-QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& g) {
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, QRect g) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QString::fromUtf8(nom));
     l->setTextFormat(Qt::PlainText);

@@ -27,7 +27,7 @@ Joueur balayer(Plateforme& p, const std::string& nom,
     std::string dossier;               // the folder the hidden folder list shows
     std::vector<std::string> fichiers; // what the file list shows of it
     // The drive list is taken once, before the first pass.
-    p.sonder(p.lecteurs(), nom, [&](std::size_t, Sondage s) {
+    p.sonder(p.lecteurs(), nom, [&](std::size_t, Sondage&& s) {
         // A drive that cannot be opened leaves the folder, and so its listing, as the
         // drive before it put them.
         if (s.dossier) {

@@ -19,7 +19,7 @@
 
 namespace ibead {
 
-class PlateformeDelai : public Plateforme {
+class PlateformeDelai final : public Plateforme {
 public:
     static constexpr std::chrono::milliseconds delai_standard{3000};
 

@@ -15,7 +15,7 @@
 
 namespace ibead {
 
-class PlateformeFactice : public Plateforme {
+class PlateformeFactice final : public Plateforme {
 public:
     struct Lecteur {
         std::string racine;                 // a real folder ending with '/'

@@ -40,6 +40,12 @@ public:
     virtual Resultat<void> rembobiner() = 0;
     // The file's size; nothing when the system cannot tell it.
     virtual std::optional<std::uint64_t> taille() = 0;
+
+protected:
+    // Never copied through this interface: that would slice.
+    FichierLecture() = default;
+    FichierLecture(const FichierLecture&) = default;
+    FichierLecture& operator=(const FichierLecture&) = default;
 };
 
 // A folder is refused with EISDIR on every system, anything else that is not a regular file

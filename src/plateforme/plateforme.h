@@ -23,7 +23,7 @@ struct Attributs {
     bool cache = false;
     bool systeme = false;
     bool lecture_seule = false;
-    bool operator==(const Attributs&) const = default;
+    friend bool operator==(Attributs, Attributs) = default;
 };
 
 // One drive's answer to the scan: the folder it shows, and that folder's files of one name.
@@ -79,6 +79,12 @@ public:
 
     // '\\' on Windows, '/' on Linux: what stands for the backslash of drive roots.
     virtual char separateur() const = 0;
+
+protected:
+    // Never copied through this interface: that would slice.
+    Plateforme() = default;
+    Plateforme(const Plateforme&) = default;
+    Plateforme& operator=(const Plateforme&) = default;
 };
 
 // The real platform of the machine the program runs on.

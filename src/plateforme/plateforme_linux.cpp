@@ -25,7 +25,7 @@ using posix::Descripteur;
 
 namespace {
 
-class AccesFatNoyau : public AccesFat {
+class AccesFatNoyau final : public AccesFat {
 public:
     Resultat<bool> est_fat(int fd) override {
         struct statfs fs {};

@@ -23,6 +23,12 @@ public:
     virtual Resultat<bool> est_fat(int fd) = 0;
     virtual Resultat<std::uint32_t> lire(int fd) = 0;
     virtual Resultat<void> ecrire(int fd, std::uint32_t octet) = 0;
+
+protected:
+    // Never copied through this interface: that would slice.
+    AccesFat() = default;
+    AccesFat(const AccesFat&) = default;
+    AccesFat& operator=(const AccesFat&) = default;
 };
 
 // statfs and the FAT ioctls of the kernel.

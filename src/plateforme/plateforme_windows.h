@@ -15,6 +15,11 @@ namespace ibead {
 
 class PlateformeWindows : public Plateforme {
 public:
+    PlateformeWindows() = default;
+    // Used through a pointer to the interface, where a copy would slice.
+    PlateformeWindows(const PlateformeWindows&) = delete;
+    PlateformeWindows& operator=(const PlateformeWindows&) = delete;
+
     std::vector<std::string> lecteurs() override;
     Resultat<std::string> dossier_courant(const std::string& lecteur) override;
     bool est_racine(const std::string& dossier) override;

@@ -43,8 +43,10 @@ namespace {
 // An etched line at half the caption's height, broken where the caption stands; the
 // caption itself is left to the style.
 class StyleCadre : public QProxyStyle {
+    Q_OBJECT
 public:
-    StyleCadre() : QProxyStyle(nullptr) {}
+    // On the application's style; a proxy style's constructor takes no parent.
+    explicit StyleCadre(QObject* parent) : QProxyStyle(nullptr) { setParent(parent); }
 
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
                          const QWidget* w) const override {
@@ -81,11 +83,7 @@ public:
 } // namespace
 
 void cadre_classique(QGroupBox* cadre) {
-    static StyleCadre* style = [] {
-        auto* s = new StyleCadre;
-        s->setParent(qApp);
-        return s;
-    }();
+    static StyleCadre* style = new StyleCadre(qApp);
     cadre->setStyle(style);
 }
 
@@ -100,6 +98,7 @@ namespace {
 // An option button that answers on its whole height, below and above its caption too:
 // buttons stacked closer than their height would otherwise leave rows that select nothing.
 class BoutonOption : public QRadioButton {
+    Q_OBJECT
 public:
     using QRadioButton::QRadioButton;
 
@@ -128,7 +127,7 @@ GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
 }
 
 QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const QString& legende,
-                                     const QRect& geometrie) {
+                                     QRect geometrie) {
     const int k = nombre();
     auto* b = new BoutonOption(legende, parent);
     b->setObjectName(nom + QLatin1Char('_') + QString::number(k));
@@ -226,3 +225,6 @@ void BarreVerticale::wheelEvent(QWheelEvent* e) {
 }
 
 } // namespace ibead
+
+// The meta-objects of the classes above, made by moc.
+#include "controles.moc"

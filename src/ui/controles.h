@@ -51,7 +51,7 @@ public:
 
     // Adds the next button (index = count so far); names it `nom`_`index`.
     QRadioButton* ajouter(QWidget* parent, const QString& nom, const QString& legende,
-                          const QRect& geometrie);
+                          QRect geometrie);
     void definir_regle(std::function<void(int)> regle) { regle_ = std::move(regle); }
 
     // Checks button k, then runs the rule.

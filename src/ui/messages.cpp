@@ -21,7 +21,7 @@ Messages::Repondeur& repondeur() {
 }
 } // namespace
 
-QString raison_affichee(const std::error_code& code) {
+QString raison_affichee(std::error_code code) {
     return QString::fromStdString(raison_echec(code));
 }
 

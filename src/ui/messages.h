@@ -28,7 +28,7 @@ public:
 };
 
 // The reason of a failure as every message names it.
-QString raison_affichee(const std::error_code& code);
+QString raison_affichee(std::error_code code);
 // A path of the platform as shown to the user; bytes that are no text show as U+FFFD.
 QString chemin_affiche(const std::string& chemin);
 
