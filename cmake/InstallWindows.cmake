@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The Windows folder: beside reglages-ibead.exe, the Qt DLLs and plugins that it loads
-# (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style)
-# and the compiler's runtime DLLs. Included by Install.cmake.
+# (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style),
+# the compiler's runtime DLLs, Qt's French texts and the window's font. Included by
+# Install.cmake.
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
@@ -25,10 +26,45 @@ if(MINGW)
       message(FATAL_ERROR "${dll} not found by ${CMAKE_CXX_COMPILER}")
     endif()
     install(FILES ${chemin} DESTINATION .)
+    list(APPEND ibead_systeme "${dll}=${chemin}")
   endforeach()
 else()
   set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
   include(InstallRequiredSystemLibraries)
+endif()
+
+# Qt's French texts and the font that every caption is measured in (DejaVu Sans): the
+# program looks for them in these folders beside itself. On Linux it takes Qt's own
+# translations and the system's fonts, so the tar.gz has neither.
+# With the Qt of scripts/qt-windows (a Debian host), everything below is required.
+set(ibead_exiger OFF)
+if(IBEAD_QT_WINDOWS)
+  set(ibead_exiger ON)
+endif()
+macro(ibead_manque quoi)
+  if(ibead_exiger)
+    message(FATAL_ERROR "${quoi}")
+  else()
+    message(WARNING "${quoi}: the Windows folder is made without it")
+  endif()
+endmacro()
+
+find_file(IBEAD_QTBASE_FR qtbase_fr.qm
+          PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(IBEAD_DEJAVU DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(IBEAD_QTBASE_FR)
+  install(FILES ${IBEAD_QTBASE_FR} DESTINATION translations)
+  list(APPEND ibead_systeme "translations/qtbase_fr.qm=${IBEAD_QTBASE_FR}")
+else()
+  ibead_manque("qtbase_fr.qm not found (Debian: apt install qt6-translations-l10n)")
+endif()
+if(IBEAD_DEJAVU)
+  install(FILES ${IBEAD_DEJAVU} DESTINATION polices)
+  list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU}")
+else()
+  ibead_manque("DejaVuSans.ttf not found (Debian: apt install fonts-dejavu-core)")
 endif()
 
 if(CMAKE_STRIP)
