@@ -3,8 +3,8 @@
 
 # The Windows folder: beside reglages-ibead.exe, the Qt DLLs and plugins that it loads
 # (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style),
-# the compiler's runtime DLLs, Qt's French texts and the window's font. Included by
-# Install.cmake.
+# the compiler's runtime DLLs, Qt's French texts, the window's font, the notices of all
+# that, and the user guide. Included by Install.cmake.
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
@@ -36,7 +36,8 @@ endif()
 # Qt's French texts and the font that every caption is measured in (DejaVu Sans): the
 # program looks for them in these folders beside itself. On Linux it takes Qt's own
 # translations and the system's fonts, so the tar.gz has neither.
-# With the Qt of scripts/qt-windows (a Debian host), everything below is required.
+# With the Qt of scripts/qt-windows (a Debian host), everything below is required: a zip
+# without its notices must not be made.
 set(ibead_exiger OFF)
 if(IBEAD_QT_WINDOWS)
   set(ibead_exiger ON)
@@ -65,6 +66,37 @@ if(IBEAD_DEJAVU)
   list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU}")
 else()
   ibead_manque("DejaVuSans.ttf not found (Debian: apt install fonts-dejavu-core)")
+endif()
+
+# Debian's python3, where apt puts python3-markdown.
+find_program(IBEAD_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(IBEAD_PYTHON3 python3)
+set(ibead_markdown 1)
+if(IBEAD_PYTHON3)
+  execute_process(COMMAND ${IBEAD_PYTHON3} -c "import markdown"
+                  RESULT_VARIABLE ibead_markdown OUTPUT_QUIET ERROR_QUIET)
+endif()
+set(ibead_dossier "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}")
+# The README's user part as a page that opens with a double-click, with its pictures.
+if(ibead_markdown EQUAL 0)
+  install(CODE "
+    execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/lisez-moi.py\"
+                            \"${PROJECT_SOURCE_DIR}/README.md\" \"${ibead_dossier}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  ")
+else()
+  ibead_manque("python3 with the markdown module not found (Debian: apt install python3-markdown)")
+endif()
+# The notices: Qt's, from the notices/ that scripts/qt-windows keeps beside its Qt, and the
+# Debian copyright of each package that another shipped file comes from.
+if(IBEAD_QT_WINDOWS AND EXISTS "${IBEAD_QT_WINDOWS}/notices/sources-compilees" AND IBEAD_PYTHON3)
+  install(CODE "
+    execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/licences-windows.py\"
+                            \"${IBEAD_QT_WINDOWS}\" \"${ibead_dossier}\" ${ibead_systeme}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  ")
+else()
+  ibead_manque("the Qt notices (notices/ of scripts/qt-windows) not found")
 endif()
 
 if(CMAKE_STRIP)
