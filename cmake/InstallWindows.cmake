@@ -90,9 +90,14 @@ endif()
 # The notices: Qt's, from the notices/ that scripts/qt-windows keeps beside its Qt, and the
 # Debian copyright of each package that another shipped file comes from.
 if(IBEAD_QT_WINDOWS AND EXISTS "${IBEAD_QT_WINDOWS}/notices/sources-compilees" AND IBEAD_PYTHON3)
+  # The program's page, where its source is, stays text inside the install code.
+  string(REPLACE "\\" "\\\\" ibead_page "${IBEAD_MISE_A_JOUR}")
+  string(REPLACE "\"" "\\\"" ibead_page "${ibead_page}")
+  string(REPLACE "$" "\\$" ibead_page "${ibead_page}")
   install(CODE "
     execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/licences-windows.py\"
-                            \"${IBEAD_QT_WINDOWS}\" \"${ibead_dossier}\" ${ibead_systeme}
+                            \"${IBEAD_QT_WINDOWS}\" \"${ibead_dossier}\"
+                            \"${ibead_page}\" ${ibead_systeme}
                     COMMAND_ERROR_IS_FATAL ANY)
   ")
 else()

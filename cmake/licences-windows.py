@@ -4,9 +4,10 @@
 each third-party part compiled into the shipped Qt DLLs (from the notices/ folder that
 scripts/qt-windows keeps beside the built Qt), the Debian copyright of each package that
 another shipped file comes from, what Qt this is and where its source is, and an index.
-  licences-windows.py QT_DIR FOLDER [ZIP_PATH=SYSTEM_FILE...]
-FOLDER is the folder of reglages-ibead.exe; each ZIP_PATH=SYSTEM_FILE names a shipped file
-(relative to FOLDER) and the system file that it was copied from."""
+  licences-windows.py QT_DIR FOLDER PAGE [ZIP_PATH=SYSTEM_FILE...]
+FOLDER is the folder of reglages-ibead.exe; PAGE the program's page, where its source is;
+each ZIP_PATH=SYSTEM_FILE names a shipped file (relative to FOLDER) and the system file
+that it was copied from."""
 import os
 import shutil
 import subprocess
@@ -47,8 +48,8 @@ def win(rel):
 
 
 def main():
-    qt, dossier = sys.argv[1], sys.argv[2]
-    systeme = [a.split("=", 1) for a in sys.argv[3:]]
+    qt, dossier, page = sys.argv[1:4]
+    systeme = [a.split("=", 1) for a in sys.argv[4:]]
     notices = os.path.join(qt, "notices")
     licences = os.path.join(dossier, "licences")
     shutil.rmtree(licences, ignore_errors=True)
@@ -76,7 +77,8 @@ def main():
         "",
         "reglages-ibead.exe",
         "  Réglages i-bead, (c) 2026 Les développeurs de Réglages i-bead,",
-        "  GPL-3.0-or-later : GPL-3.0.txt",
+        "  GPL-3.0-or-later : GPL-3.0.txt ; ses sources, dont scripts/qt-windows qui a",
+        f"  construit le Qt de ce dossier / its source, with scripts/qt-windows : {page}",
         "  avec le point d'entrée de Qt (src/entrypoint/qtentrypoint_win.cpp),",
         "  (c) 2019 The Qt Company Ltd., BSD-3-Clause : qt\\LICENSES\\BSD-3-Clause.txt",
         "",
