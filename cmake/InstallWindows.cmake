@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The Windows folder: beside reglages-ibead.exe, the Qt DLLs and plugins that it loads
-# (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style)
-# and the compiler's runtime DLLs. Included by Install.cmake.
+# (measured under Wine: Core, Gui, Widgets, the windows platform, the windowsvista style),
+# the compiler's runtime DLLs, Qt's French texts, the window's font, the notices of all
+# that, and the user guide. Included by Install.cmake.
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
@@ -25,10 +26,82 @@ if(MINGW)
       message(FATAL_ERROR "${dll} not found by ${CMAKE_CXX_COMPILER}")
     endif()
     install(FILES ${chemin} DESTINATION .)
+    list(APPEND ibead_systeme "${dll}=${chemin}")
   endforeach()
 else()
   set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
   include(InstallRequiredSystemLibraries)
+endif()
+
+# Qt's French texts and the font that every caption is measured in (DejaVu Sans): the
+# program looks for them in these folders beside itself. On Linux it takes Qt's own
+# translations and the system's fonts, so the tar.gz has neither.
+# With the Qt of scripts/qt-windows (a Debian host), everything below is required: a zip
+# without its notices must not be made.
+set(ibead_exiger OFF)
+if(IBEAD_QT_WINDOWS)
+  set(ibead_exiger ON)
+endif()
+macro(ibead_manque quoi)
+  if(ibead_exiger)
+    message(FATAL_ERROR "${quoi}")
+  else()
+    message(WARNING "${quoi}: the Windows folder is made without it")
+  endif()
+endmacro()
+
+find_file(IBEAD_QTBASE_FR qtbase_fr.qm
+          PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(IBEAD_DEJAVU DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(IBEAD_QTBASE_FR)
+  install(FILES ${IBEAD_QTBASE_FR} DESTINATION translations)
+  list(APPEND ibead_systeme "translations/qtbase_fr.qm=${IBEAD_QTBASE_FR}")
+else()
+  ibead_manque("qtbase_fr.qm not found (Debian: apt install qt6-translations-l10n)")
+endif()
+if(IBEAD_DEJAVU)
+  install(FILES ${IBEAD_DEJAVU} DESTINATION polices)
+  list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU}")
+else()
+  ibead_manque("DejaVuSans.ttf not found (Debian: apt install fonts-dejavu-core)")
+endif()
+
+# Debian's python3, where apt puts python3-markdown.
+find_program(IBEAD_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(IBEAD_PYTHON3 python3)
+set(ibead_markdown 1)
+if(IBEAD_PYTHON3)
+  execute_process(COMMAND ${IBEAD_PYTHON3} -c "import markdown"
+                  RESULT_VARIABLE ibead_markdown OUTPUT_QUIET ERROR_QUIET)
+endif()
+set(ibead_dossier "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}")
+# The README's user part as a page that opens with a double-click, with its pictures.
+if(ibead_markdown EQUAL 0)
+  install(CODE "
+    execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/lisez-moi.py\"
+                            \"${PROJECT_SOURCE_DIR}/README.md\" \"${ibead_dossier}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  ")
+else()
+  ibead_manque("python3 with the markdown module not found (Debian: apt install python3-markdown)")
+endif()
+# The notices: Qt's, from the notices/ that scripts/qt-windows keeps beside its Qt, and the
+# Debian copyright of each package that another shipped file comes from.
+if(IBEAD_QT_WINDOWS AND EXISTS "${IBEAD_QT_WINDOWS}/notices/sources-compilees" AND IBEAD_PYTHON3)
+  # The program's page, where its source is, stays text inside the install code.
+  string(REPLACE "\\" "\\\\" ibead_page "${IBEAD_MISE_A_JOUR}")
+  string(REPLACE "\"" "\\\"" ibead_page "${ibead_page}")
+  string(REPLACE "$" "\\$" ibead_page "${ibead_page}")
+  install(CODE "
+    execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/licences-windows.py\"
+                            \"${IBEAD_QT_WINDOWS}\" \"${ibead_dossier}\"
+                            \"${ibead_page}\" ${ibead_systeme}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  ")
+else()
+  ibead_manque("the Qt notices (notices/ of scripts/qt-windows) not found")
 endif()
 
 if(CMAKE_STRIP)

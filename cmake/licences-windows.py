@@ -1,0 +1,171 @@
+# SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes the licences/ folder of the Windows zip: Qt's licence texts and the notices of
+each third-party part compiled into the shipped Qt DLLs (from the notices/ folder that
+scripts/qt-windows keeps beside the built Qt), the Debian copyright of each package that
+another shipped file comes from, what Qt this is and where its source is, and an index.
+  licences-windows.py QT_DIR FOLDER PAGE [ZIP_PATH=SYSTEM_FILE...]
+FOLDER is the folder of reglages-ibead.exe; PAGE the program's page, where its source is;
+each ZIP_PATH=SYSTEM_FILE names a shipped file (relative to FOLDER) and the system file
+that it was copied from."""
+import os
+import shutil
+import subprocess
+import sys
+import textwrap
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import notices_qt  # noqa: E402
+
+
+def ecrire_texte(chemin, lignes):
+    # UTF-8 with a BOM and CRLF: Notepad shows the accents, whatever its version.
+    os.makedirs(os.path.dirname(chemin), exist_ok=True)
+    with open(chemin, "w", encoding="utf-8-sig", newline="\r\n") as f:
+        f.write("\n".join(lignes) + "\n")
+
+
+def copier(source, dossier, rel):
+    cible = os.path.join(dossier, *rel.split("/"))
+    os.makedirs(os.path.dirname(cible), exist_ok=True)
+    shutil.copyfile(source, cible)
+
+
+def paquet_de(chemin):
+    """The Debian package that installed a file, and its version."""
+    vrai = os.path.realpath(chemin)
+    sortie = subprocess.run(["dpkg-query", "-S", vrai], capture_output=True, text=True)
+    if sortie.returncode != 0:
+        sys.exit(f"licences-windows: no Debian package holds {vrai}")
+    paquet = sortie.stdout.split(":")[0].strip()
+    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", paquet],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    return paquet, version
+
+
+def win(rel):
+    return rel.replace("/", "\\")
+
+
+def main():
+    qt, dossier, page = sys.argv[1:4]
+    systeme = [a.split("=", 1) for a in sys.argv[4:]]
+    notices = os.path.join(qt, "notices")
+    licences = os.path.join(dossier, "licences")
+    shutil.rmtree(licences, ignore_errors=True)
+
+    with open(os.path.join(notices, "paquet-source"), encoding="utf-8") as f:
+        nom_paquet, version_deb = f.read().split()
+    version_qt = version_deb.split("+")[0]
+    with open(os.path.join(notices, "options"), encoding="utf-8") as f:
+        options = " ".join(l.strip() for l in f if l.strip())
+
+    source = os.path.join(notices, "source")
+    copier(os.path.join(source, "LICENSES", "LGPL-3.0-only.txt"), dossier, "licences/LGPL-3.0.txt")
+    copier(os.path.join(source, "LICENSES", "GPL-3.0-only.txt"), dossier, "licences/GPL-3.0.txt")
+    copier(os.path.join(source, "LICENSES", "BSD-3-Clause.txt"), dossier,
+           "licences/qt/LICENSES/BSD-3-Clause.txt")
+    copier(os.path.join(notices, "debian-copyright"), dossier, "licences/qt/debian-copyright.txt")
+
+    index = [
+        "Licences des fichiers de ce dossier / Licences of the files in this folder",
+        "=" * 74,
+        "",
+        "Pour chaque fichier du programme : ce qu'il contient, sa licence et où en lire le",
+        "texte (chemins relatifs au dossier licences). / For each file: what it holds, its",
+        "licence and where its text is (paths relative to the licences folder).",
+        "",
+        "reglages-ibead.exe",
+        "  Réglages i-bead, (c) 2026 Les développeurs de Réglages i-bead,",
+        "  GPL-3.0-or-later : GPL-3.0.txt ; ses sources, dont scripts/qt-windows qui a",
+        f"  construit le Qt de ce dossier / its source, with scripts/qt-windows : {page}",
+        "  avec le point d'entrée de Qt (src/entrypoint/qtentrypoint_win.cpp),",
+        "  (c) 2019 The Qt Company Ltd., BSD-3-Clause : qt\\LICENSES\\BSD-3-Clause.txt",
+        "",
+    ]
+    par_dll, orphelins = notices_qt.dll_des_parties(notices)
+    if orphelins:
+        sys.exit("licences-windows: compiled into Qt without a qt_attribution.json: "
+                 + ", ".join(orphelins))
+    for dll in sorted(par_dll):
+        if not os.path.isfile(os.path.join(dossier, *dll.split("/"))):
+            continue
+        index += [win(dll),
+                  f"  Qt {version_qt} (voir Qt.txt / see Qt.txt), (c) The Qt Company Ltd. et",
+                  "  d'autres contributeurs, LGPL-3.0 : LGPL-3.0.txt, GPL-3.0.txt ; détail par",
+                  "  fichier source / per source file : qt\\debian-copyright.txt"]
+        if par_dll[dll]:
+            index.append("  contient aussi / also holds :")
+        for p in par_dll[dll]:
+            requis, manquants = notices_qt.notices_requises(notices, p)
+            if manquants:
+                sys.exit(f"licences-windows: {p.id}: the Qt cache lacks " + ", ".join(manquants))
+            for rel, fichier in requis:
+                copier(fichier, dossier, rel)
+            titre = f"  - {p.nom}" + (f" {p.version}" if p.version else "")
+            index.append(titre + f" ({p.id}, {p.portee[0]})")
+            for ligne in p.copyright.splitlines():
+                index.append("      " + ligne.strip())
+            textes = ", ".join(win(r[len("licences/"):]) for r, _ in requis)
+            index.append(f"      {p.licence or 'domaine public / public domain'}"
+                         + (f" : {textes}" if textes else ""))
+        index.append("")
+
+    for rel, fichier in systeme:
+        paquet, version = paquet_de(fichier)
+        copier(os.path.join("/usr/share/doc", paquet, "copyright"), dossier,
+               f"licences/{paquet}/copyright.txt")
+        index += [win(rel),
+                  f"  du paquet Debian / from the Debian package {paquet} {version} ;",
+                  f"  copyright et licence / copyright and licence : {paquet}\\copyright.txt"]
+        if rel.lower().endswith(".dll") and rel.lower().startswith(("libstdc++", "libgcc")):
+            index.append("  (GPL-3.0-or-later avec l'exception GCC Runtime Library 3.1, dont le"
+                         " texte est dans ce fichier)")
+        index += ["  Les textes que ce fichier désigne dans /usr/share/common-licenses :",
+                  "  GPL-3 : GPL-3.0.txt ; LGPL-3 : LGPL-3.0.txt.", ""]
+    ecrire_texte(os.path.join(licences, "LISEZ-MOI.txt"), index)
+
+    dlls = ", ".join(win(d) for d in sorted(par_dll)
+                     if os.path.isfile(os.path.join(dossier, *d.split("/"))))
+    options_lignes = textwrap.wrap(options, 84, break_on_hyphens=False)
+    qt_txt = [
+        "La bibliothèque Qt de ce dossier / The Qt library in this folder",
+        "=" * 64,
+        "",
+        "Les fichiers",
+        f"    {dlls}",
+        f"sont Qt {version_qt}, construit à partir du paquet source de Debian {nom_paquet},",
+        f"version {version_deb},",
+        "pour Windows 64 bits avec MinGW-w64 (g++ 12 de Debian 12, threads posix), par le",
+        "script scripts/qt-windows des sources de Réglages i-bead, avec ces options de",
+        "configuration :",
+        "",
+        *("    " + l for l in options_lignes),
+        "",
+        "Qt est (c) The Qt Company Ltd. et d'autres contributeurs, et vous est fourni ici",
+        "sous la licence GNU LGPL version 3 (LGPL-3.0.txt, qui complète GPL-3.0.txt).",
+        "Le code d'autres projets que Qt contient est listé, avec sa licence, dans",
+        "LISEZ-MOI.txt.",
+        "",
+        "Les sources de ce Qt, correctifs de Debian compris :",
+        f"  - sur Debian 12 : apt-get source {nom_paquet}={version_deb}",
+        f"  - https://snapshot.debian.org/package/{nom_paquet}/{version_deb}/",
+        f"  - https://sources.debian.org/src/{nom_paquet}/{version_deb}/",
+        "",
+        "Vous pouvez remplacer ces DLL par votre propre construction de Qt (modifiée ou non),",
+        f"faite à partir de ces sources : Qt {version_qt}, avec le même compilateur et les mêmes",
+        "options, puis ses DLL copiées à la place de celles-ci (les extensions dans",
+        "platforms\\ et styles\\). Le programme charge les DLL de son dossier.",
+        "",
+        "English: these DLLs are Qt " + version_qt + ", built from Debian's source package",
+        f"{nom_paquet} {version_deb} with the options above, for 64-bit Windows with",
+        "MinGW-w64 (Debian 12's g++ 12, posix threads). Qt is licensed to you under the GNU",
+        "LGPL version 3 (LGPL-3.0.txt, with GPL-3.0.txt). The source: the commands and",
+        "addresses above. You may replace these DLLs with your own build of that Qt",
+        "(modified or not), made with the same compiler and options.",
+    ]
+    ecrire_texte(os.path.join(licences, "Qt.txt"), qt_txt)
+
+
+if __name__ == "__main__":
+    main()
