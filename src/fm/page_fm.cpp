@@ -132,6 +132,13 @@ public:
         endInsertRows();
     }
 
+    // An item whole, as UTF-8: the combo box's edit field cuts long texts.
+    std::string_view texte(int ligne) const {
+        const auto k = static_cast<std::size_t>(ligne);
+        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
+        return std::string_view(textes_).substr(debut, fins_[k] - debut);
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(fins_.size());
     }
@@ -139,9 +146,7 @@ public:
         if (!index.isValid() || index.parent().isValid() || index.row() >= rowCount() ||
             (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        const auto k = static_cast<std::size_t>(index.row());
-        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
-        return QString::fromUtf8(textes_.data() + debut, fins_[k] - debut);
+        return qtexte(texte(index.row()));
     }
     bool removeRows(int ligne, int nombre, const QModelIndex& parent) override {
         if (parent.isValid() || ligne < 0 || nombre < 1 || ligne + nombre > rowCount())
@@ -433,9 +438,9 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
 }
 
 void PageFm::rechercher_ville() {
-    if (remplissage_en_cours_ || chemin_stations_.empty())
+    if (remplissage_en_cours_ || chemin_stations_.empty() || combo2_->currentIndex() < 0)
         return;
-    ville_demandee_ = combo2_->currentText();
+    ville_demandee_ = combo2_->currentIndex();
     if (recherche_en_cours_) {
         relancer_ = true;
         return;
@@ -447,8 +452,7 @@ void PageFm::rechercher_ville() {
     do {
         relancer_ = false;
         list1_->clear();
-        const QByteArray demandee = ville_demandee_.toUtf8();
-        const auto cle = cle_element(Vue8(demandee.constData(), demandee.size()));
+        const auto cle = cle_element(villes_->texte(ville_demandee_));
         auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
         if (!ouvert) {
             Messages::afficher(this,

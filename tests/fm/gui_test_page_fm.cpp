@@ -108,6 +108,7 @@ private slots:
     void choix_du_preset();
     void validation();
     void validation_arretee_par_une_mauvaise_valeur();
+    void ville_de_40000_caracteres();
     void ville_choisie_pendant_une_recherche_data();
     void ville_choisie_pendant_une_recherche();
     void fenetre_detruite_pendant_une_recherche();
@@ -532,6 +533,33 @@ void TestPageFm::validation_arretee_par_une_mauvaise_valeur() {
     b.page->Text1(12)->clear();
     b.cliquer(b.page->enreg_f_fm());
     QCOMPARE(b.messages.textes.last(), QStringLiteral("mauvaise valeur pour la fréquence  13"));
+}
+
+// Longer than the combo box's edit field holds: found all the same, at start-up and when
+// chosen. Choosing it changes the field first (Change), then lists the stations (Click).
+void TestPageFm::ville_de_40000_caracteres() {
+    const QString nom(40000, QLatin1Char('V'));
+    const QByteArray liste = nom.toLatin1() + "x;Long;95.2;R;96.4;S\nCourtx;Court;98.0;C\n";
+    Banc b(&liste);
+    b.remplir();
+    QCOMPARE(b.villes(), QStringList({nom + QStringLiteral(" (Long)"), "Court (Court)"}));
+    QCOMPARE(b.stations(), QStringList({"95.2 R", "96.4 S"}));
+    QComboBox* c = b.page->Combo2();
+    // The field holds less than the item: the look-up cannot take the town from there.
+    QVERIFY(c->lineEdit()->text().size() < c->itemText(0).size());
+
+    b.choisir_ville(1);
+    QCOMPARE(b.stations(), QStringList({"98.0 C"}));
+    QStringList ordre;
+    connect(c, &QComboBox::editTextChanged, b.page, [&] { ordre << "Change"; });
+    connect(b.page->List1()->model(), &QAbstractItemModel::rowsInserted, b.page, [&] {
+        if (ordre.isEmpty() || ordre.last() != QLatin1String("Click"))
+            ordre << "Click";
+    });
+    b.choisir_ville(0);
+    QCOMPARE(ordre, QStringList({"Change", "Click"}));
+    QCOMPARE(b.stations(), QStringList({"95.2 R", "96.4 S"}));
+    QVERIFY(b.messages.textes.isEmpty());
 }
 
 void TestPageFm::ville_choisie_pendant_une_recherche_data() {
