@@ -130,7 +130,7 @@ ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture (contrôle d
 ligne_temps(coeur, "BM_stations_lire_tout", "  liste seule : ouverture et lecture des 36 000 enregistrements")
 ligne_temps(coeur, "BM_stations_elements", "  liste seule : 36 000 éléments de ville (element_ville)")
 ligne_temps(fenetre, "BM_recherche_ville_200",
-            "recherche d'une ville de 200 stations (choix → liste)", 15e6, "< 15 ms")
+            "recherche d'une ville de 200 stations (choix → liste)", 10e6, "≤ 10 ms")
 ecarts = compteur(fenetre, "BM_recherche_ville_200", "ecart_pire_ms")
 if ecarts:
     lignes.append(("  plus long écart entre deux tours de boucle d'événements",
@@ -170,9 +170,11 @@ else:
                            for n, court in (("form1", "Form1"), ("peint", "show")) if n in phases_sl)
         lignes.append(("  la même fenêtre Form1, montrée sans son démarrage (sans logique)",
                        f"{sl['ms']:.1f} ms (dont {detail})", "référence", "—"))
+        # Judged pair by pair: the machine's speed drifts less within a pair.
+        paires = d["rapport_paires_logique"]
         lignes.append(("  rapport démarrage / fenêtre sans logique",
-                       f"{ib['ms'] / sl['ms']:.2f} × (en paires {d['rapport_paires_logique']:.2f})",
-                       "aucune", "—"))
+                       f"{ib['ms'] / sl['ms']:.2f} × (en paires {paires:.2f})", "≤ 1,5 × en paires",
+                       "oui" if paires <= 1.5 else "NON"))
         lignes.append(("  mémoire de pointe de la fenêtre sans logique",
                        f"{sl['rss_kib'] / 1024:.1f} Mio", "", ""))
     lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",

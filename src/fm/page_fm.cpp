@@ -101,16 +101,18 @@ QString nom_affiche(const std::string& chemin) {
     return QDir::toNativeSeparators(chemin_affiche(chemin));
 }
 
-// Lets pending events run now and then while a long file is read without adding items,
-// so that the window answers well within the 50 ms a user notices. The clock is read
-// after a long record or every few short ones: reading it costs more than a short record.
-constexpr int pause_lecture_ms = 10;
+// The long loops (reading the list, adding towns or stations) let pending events run once
+// per time slice, not after every record: the window answers well within the 50 ms a user
+// notices, and a list of tens of thousands of towns is not spent in the event loop. The
+// clock is read after a long record or every few short ones: reading it costs more than a
+// short record.
+constexpr int tranche_ms = 5;
 constexpr std::size_t enregistrement_long = 4096;
 
 bool temps_de_pause(QElapsedTimer& minuteur, unsigned& lus, std::size_t taille) {
     if (++lus % 16 != 0 && taille < enregistrement_long)
         return false;
-    return minuteur.elapsed() >= pause_lecture_ms;
+    return minuteur.elapsed() >= tranche_ms;
 }
 
 QString qtexte(std::string_view texte) {
@@ -123,30 +125,41 @@ QString qtexte(std::string_view texte) {
 // held end to end as UTF-8 and turned into a QString when asked for. Tens of thousands
 // of towns then cost their bytes and four more each, where a standard item model costs a
 // few hundred bytes per item. Items come from the list only: rows cannot be inserted or
-// edited from outside.
+// edited from outside. Added items are held until publier(), so that the combo box and its
+// view hear of a whole slice of the fill at once.
 class ModeleVilles : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
     void ajouter(std::string_view texte) {
-        const auto n = static_cast<int>(fins_.size());
-        beginInsertRows({}, n, n);
         textes_ += texte;
         fins_.push_back(static_cast<std::uint32_t>(textes_.size()));
+    }
+    void publier() {
+        const auto n = static_cast<int>(fins_.size());
+        if (n == publies_)
+            return;
+        beginInsertRows({}, publies_, n - 1);
+        publies_ = n;
         endInsertRows();
     }
 
+    // An item whole, as UTF-8: the combo box's edit field cuts long texts.
+    std::string_view texte(int ligne) const {
+        const auto k = static_cast<std::size_t>(ligne);
+        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
+        return std::string_view(textes_).substr(debut, fins_[k] - debut);
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(fins_.size());
+        return parent.isValid() ? 0 : publies_;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.parent().isValid() || index.row() >= rowCount() ||
             (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        const auto k = static_cast<std::size_t>(index.row());
-        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
-        return QString::fromUtf8(textes_.data() + debut, fins_[k] - debut);
+        return qtexte(texte(index.row()));
     }
     bool removeRows(int ligne, int nombre, const QModelIndex& parent) override {
         if (parent.isValid() || ligne < 0 || nombre < 1 || ligne + nombre > rowCount())
@@ -161,6 +174,7 @@ public:
                     fins_.begin() + static_cast<std::ptrdiff_t>(apres));
         for (std::size_t k = premier; k < fins_.size(); ++k)
             fins_[k] -= retires;
+        publies_ -= nombre;
         if (fins_.empty()) { // a long list gives its memory back
             std::string().swap(textes_);
             std::vector<std::uint32_t>().swap(fins_);
@@ -172,6 +186,7 @@ public:
 private:
     std::string textes_;
     std::vector<std::uint32_t> fins_; // where each item ends in textes_
+    int publies_ = 0;                 // items the view knows of, the first ones
 };
 
 QColor PageFm::couleur_blanche() {
@@ -386,10 +401,10 @@ void PageFm::valider() {
 }
 
 void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_programme) {
-    plateforme_ = &plateforme;
-    chemin_stations_ = dossier_programme + "station_fm2.csv";
     if (remplissage_en_cours_ || recherche_en_cours_)
         return;
+    plateforme_ = &plateforme;
+    chemin_stations_ = dossier_programme + "station_fm2.csv";
     combo2_->clear();
     auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
     if (!ouvert) {
@@ -406,16 +421,17 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
     minuteur.start();
     unsigned lus = 0;
     while (auto enregistrement = lecteur.suivant_utf8()) {
-        const auto element = element_ville(*enregistrement);
-        if (element)
+        if (const auto element = element_ville(*enregistrement))
             villes_->ajouter(*element);
-        if (element || temps_de_pause(minuteur, lus, enregistrement->size())) {
+        if (temps_de_pause(minuteur, lus, enregistrement->size())) {
+            villes_->publier();
             QCoreApplication::processEvents();
             if (!garde)
                 return;
             minuteur.restart();
         }
     }
+    villes_->publier();
     const auto echec = lecteur.echec();
     lecteur.fermer();
     combo2_->setUpdatesEnabled(true);
@@ -438,9 +454,9 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
 }
 
 void PageFm::rechercher_ville() {
-    if (remplissage_en_cours_ || chemin_stations_.empty())
+    if (remplissage_en_cours_ || chemin_stations_.empty() || combo2_->currentIndex() < 0)
         return;
-    ville_demandee_ = combo2_->currentText();
+    ville_demandee_ = combo2_->currentIndex();
     if (recherche_en_cours_) {
         relancer_ = true;
         return;
@@ -452,8 +468,7 @@ void PageFm::rechercher_ville() {
     do {
         relancer_ = false;
         list1_->clear();
-        const QByteArray demandee = ville_demandee_.toUtf8();
-        const auto cle = cle_element(Vue8(demandee.constData(), demandee.size()));
+        const auto cle = cle_element(villes_->texte(ville_demandee_));
         auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
         if (!ouvert) {
             Messages::afficher(this,
@@ -492,13 +507,17 @@ void PageFm::rechercher_ville() {
                 return;
             continue;
         }
+        lus = 0;
         for (const std::string& station : lignes_stations(Vue8(retenu))) {
             list1_->addItem(qtexte(station));
-            QCoreApplication::processEvents();
-            if (!garde)
-                return;
-            if (relancer_)
-                break;
+            if (temps_de_pause(minuteur, lus, station.size())) {
+                QCoreApplication::processEvents();
+                if (!garde)
+                    return;
+                if (relancer_)
+                    break;
+                minuteur.restart();
+            }
         }
     } while (relancer_);
     list1_->setUpdatesEnabled(true);

@@ -79,11 +79,12 @@ private:
     std::string chemin_stations_;
 
     // A look-up lets events run while it fills List1: a town chosen meanwhile is kept
-    // here and the running look-up starts again with it once its file is closed.
+    // here (its item in Combo2) and the running look-up starts again with it once its
+    // file is closed.
     bool remplissage_en_cours_ = false;
     bool recherche_en_cours_ = false;
     bool relancer_ = false;
-    QString ville_demandee_;
+    int ville_demandee_ = -1;
 };
 
 } // namespace ibead

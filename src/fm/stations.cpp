@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace ibead {
@@ -193,12 +194,25 @@ int& compte_ouverts() {
     return n;
 }
 
-bool hors_ascii(unsigned char o) {
-    return o >= 0x80;
-}
-// Neither plain ASCII to copy as it is nor a character: NUL is dropped.
-bool a_decoder(unsigned char o) {
-    return o == 0 || o >= 0x80;
+// The first byte from `p` that is not plain ASCII (with `nul`, or is NUL, which is dropped),
+// or `fin`. Lists are mostly ASCII between their accents: eight bytes are looked at a time.
+template <bool nul>
+const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin) {
+    constexpr std::uint64_t uns = 0x0101010101010101u;
+    constexpr std::uint64_t hauts = 0x8080808080808080u;
+    while (fin - p >= 8) {
+        std::uint64_t mot;
+        std::memcpy(&mot, p, sizeof mot);
+        std::uint64_t arrets = mot & hauts;
+        if constexpr (nul)
+            arrets |= (mot - uns) & ~mot & hauts; // a byte 0 somewhere
+        if (arrets != 0)
+            break;
+        p += 8;
+    }
+    while (p != fin && *p < 0x80 && (!nul || *p != 0))
+        ++p;
+    return p;
 }
 
 // How many bytes from the start of `s` are complete valid UTF-8; the rest is an
@@ -207,7 +221,7 @@ std::size_t valider(std::string_view s, bool& invalide) {
     const unsigned char* const base = octets_de(s);
     const unsigned char* p = base;
     const unsigned char* const fin = p + s.size();
-    while ((p = std::find_if(p, fin, hors_ascii)) != fin) {
+    while ((p = hors_ascii<false>(p, fin)) != fin) {
         const unsigned char* const debut = p;
         const long c = decoder_utf8(p, fin);
         if (c == incomplet)
@@ -230,7 +244,7 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
         // A run of valid characters other than NUL, copied at once.
         const unsigned char* const suite = p;
         for (;;) {
-            p = std::find_if(p, fin, a_decoder);
+            p = hors_ascii<true>(p, fin);
             if (p == fin || *p == 0)
                 break;
             const unsigned char* q = p;

@@ -306,7 +306,7 @@ void TestDemarrage::statut_de_sortie() {
                     return;
                 }
             }
-            if (attente.elapsed() > 20000) {
+            if (attente.elapsed() > attente_max_ms) {
                 sonde.stop();
                 QCoreApplication::exit(99); // the window never came
             }

@@ -132,7 +132,7 @@ public:
             return false;
         }
         form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        return QTest::qWaitForWindowExposed(form.get(), essai::attente_max_ms);
     }
     void cliquer(const QWidget* w) const {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},

@@ -29,7 +29,9 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets_data() {
     QTest::addColumn<int>("delai_ms");
     QTest::addColumn<int>("lent_ms");  // the player's spin-up, well within the delay
     QTest::addColumn<int>("marge_ms"); // how late the start-up may end on a loaded machine
-    QTest::newRow("short delay") << 400 << 100 << 2000;
+    // Short, but the player must still answer within it however loaded the machine; the
+    // margin stays under the two delays more that waiting for each silent drive would cost.
+    QTest::newRow("short delay") << 1000 << 100 << 1500;
     QTest::newRow("the program's 3 s")
         << int(ibead::PlateformeDelai::delai_standard.count()) << 800 << 3000;
 }
@@ -96,7 +98,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     plateforme.reset();
     std::weak_ptr<ibead::PlateformeFactice> temoin = f.factice;
     f.factice.reset();
-    QTRY_VERIFY(temoin.expired());
+    QTRY_VERIFY_WITH_TIMEOUT(temoin.expired(), attente_max_ms);
 }
 
 void TestLecteurMuet::fin_du_programme_avec_une_sonde_bloquee() {
@@ -104,10 +106,11 @@ void TestLecteurMuet::fin_du_programme_avec_une_sonde_bloquee() {
     programme.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer minuteur;
     minuteur.start();
-    // A short delay: what counts is the end, not how long the start-up waited.
-    programme.start(QStringLiteral(IBEAD_LECTEUR_BLOQUE), {QStringLiteral("400")});
-    QVERIFY(programme.waitForStarted());
-    QVERIFY2(programme.waitForFinished(20000), "still running 20 s after a 0.4 s probe");
+    // The program's own delay, within which the player answers however loaded the machine.
+    // What counts is that it ends, not how long its start-up waited for the silent drive.
+    programme.start(QStringLiteral(IBEAD_LECTEUR_BLOQUE));
+    QVERIFY(programme.waitForStarted(attente_max_ms));
+    QVERIFY2(programme.waitForFinished(attente_max_ms), "still running long after its probe");
     const qint64 ms = minuteur.elapsed();
     const QString sortie = QString::fromLocal8Bit(programme.readAllStandardOutput());
     const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
@@ -118,7 +121,6 @@ void TestLecteurMuet::fin_du_programme_avec_une_sonde_bloquee() {
     QVERIFY2(!erreurs.contains(QStringLiteral("Sanitizer")) &&
                  !erreurs.contains(QStringLiteral("runtime error")),
              qPrintable(erreurs));
-    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
 }
 
 QTEST_MAIN(TestLecteurMuet)

@@ -120,7 +120,7 @@ void TestListesStations::liste_abimee() {
     minuteur.start();
     QVERIFY(f.ouvrir());
     qInfo("start-up with this list: %lld ms", static_cast<long long>(minuteur.elapsed()));
-    QVERIFY2(minuteur.elapsed() < 20000, "the start-up hangs on the list");
+    QVERIFY2(minuteur.elapsed() < attente_max_ms, "the start-up hangs on the list");
 
     QCOMPARE(f.statut(), charge);
     QCOMPARE(villes(f), villes_attendues);
@@ -134,7 +134,7 @@ void TestListesStations::liste_abimee() {
     if (autre_ville >= 0) {
         f.montrer_fm();
         choisir_dans_liste(f.form.get(), f.page<ibead::PageFm>()->Combo2(), autre_ville);
-        QTRY_COMPARE(stations(f), stations_choisies);
+        QTRY_COMPARE_WITH_TIMEOUT(stations(f), stations_choisies, attente_max_ms);
         QCOMPARE(f.page<ibead::PageFm>()->Combo2()->currentText(),
                  villes_attendues.at(autre_ville));
     }

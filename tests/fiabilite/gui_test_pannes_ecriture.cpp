@@ -4,7 +4,8 @@
 // Write faults for real, through the real window and the real Linux layer: the player's
 // drive unmounted, its settings.dat removed, the drive read-only, the backup's disk full
 // (root, in a private mount namespace of this process), a read-only backup and a program
-// folder that cannot be written (as an unprivileged user: through setpriv when run as root).
+// folder that cannot be written (without the right to pass over permission bits: run as
+// root, such a case runs itself again through setpriv, without CAP_DAC_OVERRIDE).
 // Each must give a message naming the file and the reason, no success text, an unchanged
 // image, and leave the player's file no shorter than before and as protected as before.
 
@@ -18,8 +19,11 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include <csignal>
 
@@ -62,6 +66,17 @@ mode_t mode(const QString& chemin) {
 bool existe(const QString& chemin) {
     struct stat st {};
     return ::lstat(systeme(chemin).c_str(), &st) == 0;
+}
+
+// Whether this process writes files whatever their permission bits say: it holds
+// CAP_DAC_OVERRIDE (bit 1 of its effective capabilities), as root does unless stripped of it.
+bool passe_outre_les_droits() {
+    std::ifstream statut("/proc/self/status");
+    for (std::string ligne; std::getline(statut, ligne);) {
+        if (ligne.rfind("CapEff:", 0) == 0)
+            return (std::stoull(ligne.substr(7), nullptr, 16) & (std::uint64_t{1} << 1)) != 0;
+    }
+    return ::geteuid() == 0;
 }
 
 // One case: a player on `racine_joueur`, the program in `programme()`, both real folders,
@@ -167,8 +182,8 @@ private:
     // Root cases: the player's drive is a small tmpfs, or an ext2 image on a loop device,
     // mounted in this process's own namespace.
     bool preparer_montage(Banc& b, const QString& type_fs = QStringLiteral("tmpfs"));
-    // Unprivileged cases: as root, the same case run again as nobody; true when this run
-    // is to do the case itself.
+    // Cases of permission bits: run by root, the same case runs again without
+    // CAP_DAC_OVERRIDE; true when this run is to do the case itself.
     bool sans_privilege();
 };
 
@@ -217,11 +232,11 @@ bool TestPannesEcriture::preparer_montage(Banc& b, const QString& type_fs) {
 }
 
 bool TestPannesEcriture::sans_privilege() {
-    if (::geteuid() != 0) {
-        return true; // root's rights would let every write through
+    if (!passe_outre_les_droits()) {
+        return true; // an ordinary user, or root stripped of that right
     }
     if (qEnvironmentVariableIsSet("IBEAD_SANS_PRIVILEGE")) {
-        QTest::qFail("still root under setpriv", __FILE__, __LINE__);
+        QTest::qFail("still passes over permission bits under setpriv", __FILE__, __LINE__);
         return false;
     }
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -233,13 +248,16 @@ bool TestPannesEcriture::sans_privilege() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("IBEAD_SANS_PRIVILEGE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     enfant.setProcessEnvironment(env);
     enfant.setProcessChannelMode(QProcess::MergedChannels);
-    enfant.start(setpriv,
-                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                  QString::fromLatin1(QTest::currentTestFunction())});
+    // Still root, so that the program runs from any folder, a clone in root's home or in a
+    // folder of mktemp -d among them (another user could not even start it there); but it
+    // meets the permission bits as their owner does. Reading and searching folders stays
+    // allowed: that reaches the program wherever it is, and writes nothing.
+    enfant.start(setpriv, {QStringLiteral("--inh-caps=-dac_override"),
+                           QStringLiteral("--bounding-set=-dac_override"),
+                           QCoreApplication::applicationFilePath(),
+                           QString::fromLatin1(QTest::currentTestFunction())});
     if (!enfant.waitForFinished(60000)) {
         enfant.kill();
         QTest::qFail("the unprivileged run did not end", __FILE__, __LINE__);
@@ -249,12 +267,13 @@ bool TestPannesEcriture::sans_privilege() {
     for (const QString& l : sortie.split(QLatin1Char('\n'))) {
         if (l.startsWith(QLatin1String("QINFO")) || l.startsWith(QLatin1String("FAIL")) ||
             l.startsWith(QLatin1String("   Loc")) || l.startsWith(QLatin1String("SKIP"))) {
-            qInfo("as nobody: %s", qPrintable(l));
+            qInfo("without CAP_DAC_OVERRIDE: %s", qPrintable(l));
         }
     }
     if (enfant.exitStatus() != QProcess::NormalExit || enfant.exitCode() != 0) {
-        QTest::qFail(qPrintable(QStringLiteral("the run as nobody failed:\n") + sortie), __FILE__,
-                     __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("the run without CAP_DAC_OVERRIDE failed:\n") + sortie),
+            __FILE__, __LINE__);
     }
     return false;
 }

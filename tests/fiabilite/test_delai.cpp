@@ -24,12 +24,25 @@ using namespace std::chrono;
 using ibead::PlateformeDelai;
 using ibead::PlateformeFactice;
 
+// The delay of the tests about the delay. Drives that answer must do so within it however
+// loaded the machine (under Wine on a busy core, a plain listing has taken over a second),
+// and the bounds around it are fractions of it, so that it is wide everywhere.
 #ifdef _WIN32
-// Under Wine, with the other tests running beside, a thread may take that long to start.
-constexpr milliseconds delai{1000};
+constexpr milliseconds delai{3000};
 #else
-constexpr milliseconds delai{300};
+constexpr milliseconds delai{1000};
 #endif
+// Far above any answer, for what passes through: it costs nothing when the answer comes.
+constexpr milliseconds sans_limite{60000};
+
+// Waits, a long while at most, until `fait` holds; whether it does.
+template <class F> bool attendre_que(F fait) {
+    const auto fin = steady_clock::now() + sans_limite;
+    while (!fait() && steady_clock::now() < fin) {
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return fait();
+}
 
 // "d0", "d1"...: appended rather than "d" + text, which GCC 12 wrongly warns about at -O2
 // (-Wrestrict).
@@ -58,10 +71,7 @@ protected:
         bloqueur->ouvrir();
         std::weak_ptr<PlateformeFactice> temoin = factice;
         factice.reset();
-        for (int i = 0; i < 500 && !temoin.expired(); ++i) {
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        EXPECT_TRUE(temoin.expired());
+        EXPECT_TRUE(attendre_que([&] { return temoin.expired(); }));
         std::error_code ec;
         fs::remove_all(racine, ec);
     }
@@ -91,7 +101,7 @@ template <class F> milliseconds mesurer(F f) {
 }
 
 TEST_F(Delai, AnswersInTimePassThrough) {
-    PlateformeDelai p(factice, delai);
+    PlateformeDelai p(factice, sans_limite);
     const auto dossier = p.dossier_courant(d(1));
     ASSERT_TRUE(dossier.ok());
     EXPECT_EQ(dossier.valeur(), d(1));
@@ -114,30 +124,27 @@ TEST_F(Delai, HungDriveGivesUpOnceAndIsNotAskedAgainWhileStuck) {
     ASSERT_FALSE(r->ok());
     EXPECT_EQ(r->echec().code, std::errc::timed_out);
     EXPECT_GE(attente, delai - milliseconds(5));
-    EXPECT_LT(attente, delai + milliseconds(500));
+    EXPECT_LT(attente, delai * 2);
     EXPECT_EQ(p.en_attente(), 1);
     EXPECT_EQ(bloqueur->en_attente(), 1);
 
     // Still stuck: the next question fails at once, without a second thread.
     const auto encore = mesurer([&] { r.emplace(p.dossier_courant(d(0))); });
     EXPECT_FALSE(r->ok());
-    EXPECT_LT(encore, milliseconds(50));
+    EXPECT_LT(encore, delai / 2);
     EXPECT_EQ(bloqueur->en_attente(), 1);
     // Other drives answer meanwhile.
     EXPECT_TRUE(p.dossier_courant(d(1)).ok());
 
     // Once it answers, it is asked again like any drive.
     bloqueur->ouvrir();
-    for (int i = 0; i < 200 && p.en_attente() != 0; ++i) {
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    EXPECT_EQ(p.en_attente(), 0);
+    EXPECT_TRUE(attendre_que([&] { return p.en_attente() == 0; }));
     EXPECT_TRUE(p.dossier_courant(d(0)).ok());
 }
 
 TEST_F(Delai, ListingSharesItsDrivesTime) {
-    // The folder answers after most of the delay, then the listing hangs: the drive as a
-    // whole still costs one delay.
+    // The folder answers after two thirds of the delay, then the listing hangs: the drive as
+    // a whole still costs one delay, not the five thirds of a second delay for the listing.
     factice->panne = [b = bloqueur,
                       d1 = d(1)](const std::string& op,
                                  const std::string& c) -> std::optional<ibead::Echec> {
@@ -159,7 +166,7 @@ TEST_F(Delai, ListingSharesItsDrivesTime) {
     });
     EXPECT_TRUE(dossier_ok);
     EXPECT_FALSE(liste_ok);
-    EXPECT_LT(attente, delai + milliseconds(150));
+    EXPECT_LT(attente, delai * 4 / 3);
     // A listing asked for on its own gets a whole delay.
     EXPECT_TRUE(p.lister(d(0), "settings.dat").ok());
 }
@@ -191,7 +198,7 @@ TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
         });
     });
     EXPECT_GE(attente, delai - milliseconds(5));
-    EXPECT_LT(attente, delai + milliseconds(150)); // one delay for the three, not three
+    EXPECT_LT(attente, delai * 2); // one delay for the three, not three
     EXPECT_EQ(ordre, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
     // The folder that came in time counts although its listing did not.
     EXPECT_EQ(dossiers, (std::vector<bool>{true, true, false, true, false}));
@@ -201,7 +208,7 @@ TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
     // Still stuck: the next scan does not wait for them again, and the player still wins.
     ibead::Joueur joueur;
     const auto encore = mesurer([&] { joueur = ibead::balayer(p, "settings.dat"); });
-    EXPECT_LT(encore, milliseconds(100));
+    EXPECT_LT(encore, delai / 2);
     EXPECT_EQ(joueur.racine, d(1));
     EXPECT_EQ(bloqueur->en_attente(), 3);
 }
@@ -238,10 +245,9 @@ TEST_F(Delai, ThreadLeftBehindOutlivesThePlatformsItUses) {
     // The decorator is gone; the thread still holds what it asked through.
     EXPECT_FALSE(temoin.expired());
     bloqueur->ouvrir();
-    for (int i = 0; i < 200 && !temoin.expired(); ++i) {
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    EXPECT_TRUE(temoin.expired()); // it returned, wrote its answer into shared memory, ended
+    EXPECT_TRUE(attendre_que([&] {
+        return temoin.expired();
+    })); // it returned, wrote its answer into shared memory, ended
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ibead;
@@ -73,6 +76,13 @@ struct Banc : essai::Page {
         essai::choisir_dans_liste(fenetre.get(), page->Combo2(), index);
     }
 
+    // Each station added to List1 takes a millisecond or more, so that a look-up of a few
+    // dozen stations outlasts a time slice and lets events run partway, on any machine.
+    void ralentir_list1() {
+        QObject::connect(page->List1()->model(), &QAbstractItemModel::rowsInserted, page,
+                         [] { QThread::msleep(1); });
+    }
+
     QStringList stations() const {
         QStringList s;
         for (int i = 0; i < page->List1()->count(); ++i)
@@ -108,6 +118,8 @@ private slots:
     void choix_du_preset();
     void validation();
     void validation_arretee_par_une_mauvaise_valeur();
+    void ville_de_40000_caracteres();
+    void longue_liste_de_villes();
     void ville_choisie_pendant_une_recherche_data();
     void ville_choisie_pendant_une_recherche();
     void fenetre_detruite_pendant_une_recherche();
@@ -534,6 +546,92 @@ void TestPageFm::validation_arretee_par_une_mauvaise_valeur() {
     QCOMPARE(b.messages.textes.last(), QStringLiteral("mauvaise valeur pour la fréquence  13"));
 }
 
+// Longer than the combo box's edit field holds: found all the same, at start-up and when
+// chosen. Choosing it changes the field first (Change), then lists the stations (Click).
+void TestPageFm::ville_de_40000_caracteres() {
+    const QString nom(40000, QLatin1Char('V'));
+    const QByteArray liste = nom.toLatin1() + "x;Long;95.2;R;96.4;S\nCourtx;Court;98.0;C\n";
+    Banc b(&liste);
+    b.remplir();
+    QCOMPARE(b.villes(), QStringList({nom + QStringLiteral(" (Long)"), "Court (Court)"}));
+    QCOMPARE(b.stations(), QStringList({"95.2 R", "96.4 S"}));
+    QComboBox* c = b.page->Combo2();
+    // The field holds less than the item: the look-up cannot take the town from there.
+    QVERIFY(c->lineEdit()->text().size() < c->itemText(0).size());
+
+    b.choisir_ville(1);
+    QCOMPARE(b.stations(), QStringList({"98.0 C"}));
+    QStringList ordre;
+    connect(c, &QComboBox::editTextChanged, b.page, [&] { ordre << "Change"; });
+    connect(b.page->List1()->model(), &QAbstractItemModel::rowsInserted, b.page, [&] {
+        if (ordre.isEmpty() || ordre.last() != QLatin1String("Click"))
+            ordre << "Click";
+    });
+    b.choisir_ville(0);
+    QCOMPARE(ordre, QStringList({"Change", "Click"}));
+    QCOMPARE(b.stations(), QStringList({"95.2 R", "96.4 S"}));
+    QVERIFY(b.messages.textes.isEmpty());
+}
+
+// A list far longer than a time slice: events posted meanwhile are handled during the fill,
+// again and again, and what they do there cannot disturb it. A second fill asked for then
+// does nothing, a town chosen then lists nothing; the towns come in full, once.
+void TestPageFm::longue_liste_de_villes() {
+    constexpr int nb_villes = 200000;
+    QByteArray liste;
+    liste.reserve(nb_villes * 48);
+    for (int i = 0; i < nb_villes; ++i)
+        liste += "Commune-" + QByteArray::number(i) + "x;Departement;95.2;Radio " +
+                 QByteArray::number(i) + "\n";
+    Banc b(&liste);
+    const QString autre_dossier = b.dossier.filePath(QStringLiteral("autre/"));
+    QVERIFY(QDir(b.dossier.path()).mkdir(QStringLiteral("autre")));
+    QComboBox* c = b.page->Combo2();
+
+    int pendant = 0;        // rounds of the event loop while the fill ran
+    int ouverts_apres = -1; // lists open right after the second fill was asked for
+    int lignes_apres = -1;  // List1 right after a town was chosen
+    QElapsedTimer horloge;
+    qint64 dernier = 0, pire = 0;
+    QTimer sonde;
+    sonde.setInterval(0);
+    connect(&sonde, &QTimer::timeout, b.page, [&] {
+        if (c->count() >= nb_villes)
+            return;
+        ++pendant;
+        pire = std::max(pire, horloge.elapsed() - dernier);
+        dernier = horloge.elapsed();
+        if (ouverts_apres < 0 && c->count() > 1) {
+            b.page->remplir_villes(*b.systeme, QFile::encodeName(autre_dossier).toStdString());
+            ouverts_apres = LecteurStations::ouverts();
+            c->setCurrentIndex(1);
+            emit c->activated(1);
+            lignes_apres = b.page->List1()->count();
+        }
+    });
+    sonde.start();
+    horloge.start();
+    b.remplir();
+    sonde.stop();
+    qInfo("fill: %lld ms, %d rounds of the event loop, at most %lld ms apart",
+          static_cast<long long>(horloge.elapsed()), pendant, static_cast<long long>(pire));
+
+    QVERIFY2(pendant >= 2, qPrintable(QString::number(pendant)));
+    QCOMPARE(ouverts_apres, 1);
+    QCOMPARE(lignes_apres, 0);
+    QCOMPARE(c->count(), nb_villes);
+    QCOMPARE(c->itemText(0), QStringLiteral("Commune-0 (Departement)"));
+    QCOMPARE(c->itemText(nb_villes - 1),
+             QStringLiteral("Commune-%1 (Departement)").arg(nb_villes - 1));
+    QCOMPARE(QString::fromStdString(b.page->chemin_stations()),
+             b.dossier_programme() + "station_fm2.csv");
+    QCOMPARE(c->currentIndex(), 0);
+    QCOMPARE(b.stations(), QStringList({"95.2 Radio 0"}));
+    QVERIFY(c->updatesEnabled());
+    QCOMPARE(LecteurStations::ouverts(), 0);
+    QVERIFY(b.messages.textes.isEmpty());
+}
+
 void TestPageFm::ville_choisie_pendant_une_recherche_data() {
     QTest::addColumn<QByteArray>("bourrage");
     QTest::addColumn<bool>("pendant_la_lecture");
@@ -549,10 +647,14 @@ void TestPageFm::ville_choisie_pendant_une_recherche() {
     QByteArray liste = "Loin*;x";
     for (int i = 0; i < 200; ++i)
         liste += ";" + QByteArray::number(88 + i % 20) + ".0;Station " + QByteArray::number(i);
-    liste += "\nProche*;y;95.2;Une;96.3;Deux\n" + bourrage + "\nAutre*;z;97.0;Trois\n";
+    liste += "\nProche*;y;95.2;Une;96.3;Deux\n" + bourrage + "\nAutre*;z";
+    for (int i = 0; i < 40; ++i)
+        liste += ";97.0;Trois " + QByteArray::number(i);
+    liste += "\n";
     Banc b(&liste);
     b.remplir();
     QCOMPARE(b.stations().size(), 200);
+    b.ralentir_list1();
     QComboBox* c = b.page->Combo2();
 
     // "Loin" is chosen again; while its look-up lets events run, "Proche" is chosen.
@@ -579,7 +681,8 @@ void TestPageFm::ville_choisie_pendant_une_recherche() {
         QCOMPARE(lignes_pendant, 0);
     } else {
         QCOMPARE(ouverts_pendant, 0);
-        QCOMPARE(lignes_pendant, 1);
+        QVERIFY2(lignes_pendant > 0 && lignes_pendant < 200,
+                 qPrintable(QString::number(lignes_pendant)));
     }
     QCOMPARE(b.stations(), QStringList({"95.2 Une", "96.3 Deux"}));
     QVERIFY(b.page->List1()->updatesEnabled());
@@ -588,7 +691,7 @@ void TestPageFm::ville_choisie_pendant_une_recherche() {
 
     // Several choices during one look-up: only the last one counts.
     QTimer::singleShot(0, b.page, [&] {
-        QTest::keyClick(c, Qt::Key_Down); // -> Autre
+        QTest::keyClick(c, Qt::Key_Down); // Autre, the last town, stays
         QTest::keyClick(c, Qt::Key_Up);   // -> Proche
         QTest::keyClick(c, Qt::Key_Up);   // -> Loin
     });
@@ -607,6 +710,7 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
     liste += "\n";
     Banc b(&liste);
     b.remplir();
+    b.ralentir_list1();
     QTimer::singleShot(0, [&] { b.fenetre.reset(); });
     b.page->Combo2()->setCurrentIndex(0);
     emit b.page->Combo2()->activated(0);

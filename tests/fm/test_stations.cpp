@@ -186,6 +186,10 @@ TEST_P(StationsLecteur, Enregistrements) {
         {"vide", "", {}},
         {"NUL retire", "a\0b;c\0\n"s, {"ab;c"}},
         {"NUL entre CR et LF", "a\r\0\nb"s, {"a", "b"}},
+        // Long plain runs are skipped eight bytes at a time: a NUL or an accent inside one.
+        {"NUL et accent dans de longs textes",
+         "Saint-Etienne-\0du-Rouvray, Montb\xc3\xa9liard-sur-Doubs\n"s,
+         {"Saint-Etienne-du-Rouvray", "Montbéliard-sur-Doubs"}},
     };
     for (const auto& c : cas)
         EXPECT_EQ(enregistrements(c.octets, bloc()), c.attendu) << c.nom;
@@ -216,6 +220,8 @@ TEST_P(StationsLecteur, Codages) {
          Codage::utf8, "Besançon*"},
         {"Windows-1252", "Besan\xe7on*", Codage::windows1252, "Besançon*"},
         {"Windows-1252 et NUL", "Besan\xe7\0on*"s, Codage::windows1252, "Besançon*"},
+        {"Windows-1252 apres un long texte", "Saint-Andr\xe9-de-Cubzac*", Codage::windows1252,
+         "Saint-André-de-Cubzac*"},
         {"1252 tableau", "\x80\x92\x9c\x9f\x81", Codage::windows1252, "€’œŸ\xc2\x81"},
         // One invalid byte anywhere makes the whole file Windows-1252.
         {"UTF-8 puis octet invalide", "\xc3\xa9\xff", Codage::windows1252, "Ã©ÿ"},

@@ -113,7 +113,7 @@ bool Fenetre::demarrer(ibead::Plateforme* autre) {
 
 bool Fenetre::montrer() {
     form->show();
-    return QTest::qWaitForWindowExposed(form.get());
+    return QTest::qWaitForWindowExposed(form.get(), attente_max_ms);
 }
 
 bool Fenetre::demarrer_et_montrer(const Tampon& t) {

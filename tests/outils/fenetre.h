@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
+#include "outils/attente.h"
 #include "outils/liste_deroulante.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"

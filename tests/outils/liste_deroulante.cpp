@@ -3,6 +3,8 @@
 
 #include "outils/liste_deroulante.h"
 
+#include "outils/attente.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +17,7 @@ void choisir_dans_liste(QWidget* fenetre, QComboBox* c, int index) {
     QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {},
                       c->mapTo(fenetre, QPoint(c->width() - 5, c->height() / 2)));
     QWidget* popup = c->view()->window();
-    QTRY_VERIFY(popup->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), attente_max_ms);
     // A release too soon after opening is ignored by the popup.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     c->view()->scrollTo(c->model()->index(index, 0));
@@ -23,7 +25,7 @@ void choisir_dans_liste(QWidget* fenetre, QComboBox* c, int index) {
     const QRect r = c->view()->visualRect(c->model()->index(index, 0));
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
                       c->view()->viewport()->mapTo(popup, QPoint(r.left() + 10, r.center().y())));
-    QTRY_VERIFY(!popup->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), attente_max_ms);
 }
 
 } // namespace essai

@@ -7,6 +7,7 @@
 // moment, message boxes recorded, a temporary folder, and clicks sent through the window at
 // a control's place.
 
+#include "outils/attente.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 #include "ui/messages.h"
@@ -60,7 +61,7 @@ public:
     // Shows the window, then the page (pages start hidden).
     void montrer(QWidget* page = nullptr) {
         fenetre->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get(), attente_max_ms));
         if (page)
             page->show();
     }
