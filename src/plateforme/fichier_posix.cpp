@@ -4,6 +4,7 @@
 #include "plateforme/fichier.h"
 
 #include "commun/descripteur_posix.h"
+#include "plateforme/appels_fichier.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace ibead {
+
+int (*appels::fermer)(int) = ::close;
 
 using posix::Descripteur;
 
@@ -79,7 +82,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, const Tampon& t) {
             return echec_errno(Etape::vidage, errno);
         }
     }
-    if (const int err = fd.fermer(); err != 0) {
+    if (const int err = fd.fermer(appels::fermer); err != 0) {
         return echec_errno(Etape::fermeture, err);
     }
     return {};
