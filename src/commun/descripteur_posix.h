@@ -24,12 +24,13 @@ public:
 
     int get() const { return fd_; }
     bool valide() const { return fd_ >= 0; }
-    // Closes now and gives errno of a failed close, 0 otherwise.
-    int fermer() {
+    // Closes now, with `fermeture` in close's place, and gives errno of a failed close,
+    // 0 otherwise.
+    int fermer(int (*fermeture)(int) = ::close) {
         const int fd = fd_;
         fd_ = -1;
         // Linux releases the descriptor even when close fails: no retry on EINTR.
-        return ::close(fd) == 0 ? 0 : errno;
+        return fermeture(fd) == 0 ? 0 : errno;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "plateforme/fichier.h"
 
 #include "commun/descripteur_posix.h"
+#include "plateforme/appels_fichier.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace ibead {
+
+int (*appels::fermer)(int) = ::close;
 
 using posix::Descripteur;
 
@@ -155,7 +158,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
             return echec_errno(Etape::vidage, errno);
         }
     }
-    if (const int err = fd.fermer(); err != 0) {
+    if (const int err = fd.fermer(appels::fermer); err != 0) {
         return echec_errno(Etape::fermeture, err);
     }
     return {};

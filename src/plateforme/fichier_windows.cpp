@@ -4,6 +4,7 @@
 #include "plateforme/fichier.h"
 
 #include "commun/erreurs_windows.h"
+#include "plateforme/appels_fichier.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace ibead {
+
+BOOL(WINAPI* appels::vider)(HANDLE) = ::FlushFileBuffers;
 
 using win32::echec;
 using win32::echec_dernier;
@@ -133,7 +136,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
         ecrits += n;
     }
     // The player may be unplugged right after: the bytes must be on the device.
-    if (!::FlushFileBuffers(f.get())) {
+    if (!appels::vider(f.get())) {
         return echec_dernier(Etape::vidage);
     }
     if (const DWORD err = f.fermer(); err != 0) {

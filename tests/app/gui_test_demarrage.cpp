@@ -32,9 +32,10 @@ private slots:
 namespace {
 
 // One drive of a case: "joueur" (settings.dat of 600 bytes at its root), "joueur:N" (of N
-// bytes), "MAJ" (SETTINGS.DAT), "vide", "absent" (not ready), "courant" (its current folder
-// is not its root and holds the file), "listage" (the file is there, listing it fails),
-// "taille" (the file is there, measuring it fails).
+// bytes), "MAJ" (SETTINGS.DAT), "deux" (settings.dat and SETTINGS.DAT side by side), "vide",
+// "absent" (not ready), "courant" (its current folder is not its root and holds the file),
+// "listage" (the file is there, listing it fails), "taille" (the file is there, measuring it
+// fails).
 QString ajouter(Fenetre& b, const QString& sorte, int i) {
     const QString nom = QStringLiteral("d%1").arg(i);
     const QByteArray a = octets(image(valeurs_a));
@@ -50,6 +51,12 @@ QString ajouter(Fenetre& b, const QString& sorte, int i) {
     }
     if (sorte == QLatin1String("MAJ")) {
         return b.lecteur(nom, QStringLiteral("SETTINGS.DAT"), a);
+    }
+    if (sorte == QLatin1String("deux")) {
+        const QString r = b.lecteur(nom, QStringLiteral("settings.dat"), a);
+        if (!ecrire(r + QStringLiteral("SETTINGS.DAT"), a))
+            qFatal("cannot write the file of the drive");
+        return r;
     }
     if (sorte == QLatin1String("vide")) {
         return b.lecteur(nom);
@@ -99,6 +106,10 @@ void TestDemarrage::lecteurs_data() {
     QTest::newRow("current folder after a root")
         << QStringList{"joueur", "courant", "vide"} << 0 << aucun << true;
     QTest::newRow("upper-case name") << QStringList{"MAJ"} << 0 << aucun << true;
+    // Which of the two would the player read? Neither: the drive is not the player.
+    QTest::newRow("two spellings side by side") << QStringList{"deux"} << -1 << pas_trouve << false;
+    QTest::newRow("two spellings after the player")
+        << QStringList{"joueur", "deux"} << 0 << aucun << true;
     QTest::newRow("0 bytes") << QStringList{"joueur:0"} << 0
                              << QStringList{"attention 0", inconnu_taille} << false;
     QTest::newRow("512 bytes") << QStringList{"joueur:512"} << 0
@@ -119,6 +130,11 @@ void TestDemarrage::lecteurs() {
     QFETCH(QStringList, messages);
     QFETCH(bool, ecriture);
 
+#ifdef _WIN32
+    if (lecteurs.contains(QStringLiteral("deux"))) {
+        QSKIP("Windows file names ignore case: one file has every spelling");
+    }
+#endif
     Fenetre b;
     QStringList racines;
     QString courant;

@@ -202,6 +202,9 @@ void TestEcriture::ecriture_en_echec_data() {
                                                   << "le disque est protégé en écriture" << false;
     QTest::newRow("access refused on locking") << "attributs2:EACCES"
                                                << "accès refusé" << true;
+    // chmod on a file of someone else's.
+    QTest::newRow("not the owner on unlocking") << "attributs1:EPERM"
+                                                << "accès refusé" << false;
     QTest::newRow("device error on unlocking") << "attributs1:EIO"
                                                << "erreur du périphérique" << false;
     QTest::newRow("other reason in the system's words")
@@ -224,10 +227,10 @@ void TestEcriture::ecriture_en_echec() {
     b.etiquette("Label10")->setText(QStringLiteral("avant"));
 
     int appels = 0;
-    const int errnos[] = {EROFS, EACCES, EIO, ETIMEDOUT};
-    const char* noms[] = {"EROFS", "EACCES", "EIO", "ETIMEDOUT"};
+    const int errnos[] = {EROFS, EACCES, EPERM, EIO, ETIMEDOUT};
+    const char* noms[] = {"EROFS", "EACCES", "EPERM", "EIO", "ETIMEDOUT"};
     int code = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         if (panne.endsWith(QLatin1String(noms[i]))) {
             code = errnos[i];
         }

@@ -27,19 +27,20 @@ private slots:
 
 void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets_data() {
     QTest::addColumn<int>("delai_ms");
-    QTest::addColumn<int>("lent_ms");  // the player's spin-up, well within the delay
-    QTest::addColumn<int>("marge_ms"); // how late the start-up may end on a loaded machine
+    QTest::addColumn<int>("lent_ms");   // the player's spin-up, well within the delay
+    QTest::addColumn<int>("marge_ms");  // how late the start-up may end on a loaded machine
+    QTest::addColumn<bool>("standard"); // the platform as the program builds it, no delay given
     // Short, but the player must still answer within it however loaded the machine; the
     // margin stays under the two delays more that waiting for each silent drive would cost.
-    QTest::newRow("short delay") << 1000 << 100 << 1500;
-    QTest::newRow("the program's 3 s")
-        << int(ibead::PlateformeDelai::delai_standard.count()) << 800 << 3000;
+    QTest::newRow("short delay") << 1000 << 100 << 1500 << false;
+    QTest::newRow("the program's 3 s") << 3000 << 800 << 3000 << true;
 }
 
 void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     QFETCH(int, delai_ms);
     QFETCH(int, lent_ms);
     QFETCH(int, marge_ms);
+    QFETCH(bool, standard);
     Fenetre f;
     const QByteArray joueur = octets(image(valeurs_a));
     const QByteArray autre = octets(image(valeurs_b));
@@ -67,7 +68,8 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
         return std::nullopt;
     };
     const std::chrono::milliseconds delai{delai_ms};
-    auto plateforme = std::make_unique<ibead::PlateformeDelai>(f.factice, delai);
+    auto plateforme = standard ? std::make_unique<ibead::PlateformeDelai>(f.factice)
+                               : std::make_unique<ibead::PlateformeDelai>(f.factice, delai);
 
     QElapsedTimer minuteur;
     minuteur.start();

@@ -15,7 +15,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -232,6 +235,37 @@ TEST_F(Delai, ScanKeepsTheLastDriveThatHoldsTheFile) {
     EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(2));
     factice->disques[2].pret = false;
     EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
+}
+
+TEST_F(Delai, ScanListsTheFolderTheDriveAnswered) {
+    // d0's current folder holds the file, its root does not; d1 the other way round. Each
+    // listing is that of the folder, as the scan without a delay gives it, and neither
+    // drive is the player, since neither folder is a root.
+    fs::create_directories(racine / "d0" / "musique");
+    fs::create_directories(racine / "d1" / "vide");
+    std::ofstream(racine / "d0" / "musique" / "settings.dat") << std::string(600, 'x');
+    factice->disques[0].courant = d(0) + "musique/";
+    factice->disques[1].courant = d(1) + "vide/";
+    using Reponse = std::pair<std::string, std::vector<std::string>>;
+    const auto reponses = [&](ibead::Plateforme& p) {
+        std::vector<Reponse> r;
+        p.sonder(p.lecteurs(), "settings.dat", [&](std::size_t, const ibead::Sondage& s) {
+            r.emplace_back(s.dossier.ok() ? s.dossier.valeur() : "?",
+                           s.fichiers.ok() ? s.fichiers.valeur() : std::vector<std::string>{"?"});
+        });
+        return r;
+    };
+    const std::vector<Reponse> attendu = {{d(0) + "musique", {"settings.dat"}},
+                                          {d(1) + "vide", {}}};
+    EXPECT_EQ(reponses(*factice), attendu);
+    PlateformeDelai p(factice, delai);
+    EXPECT_EQ(reponses(p), attendu);
+
+    std::vector<std::string> trouves;
+    const auto joueur =
+        ibead::balayer(p, "settings.dat", [&](const std::string& t) { trouves.push_back(t); });
+    EXPECT_EQ(joueur.racine, "");
+    EXPECT_EQ(trouves, (std::vector<std::string>{d(0) + "musique", ""}));
 }
 
 TEST_F(Delai, ThreadLeftBehindOutlivesThePlatformsItUses) {

@@ -125,6 +125,7 @@ private slots:
     void fenetre_detruite_pendant_une_recherche();
     void listes_inutilisables_au_depart_data();
     void listes_inutilisables_au_depart();
+    void liste_disparue_apres_le_depart_data();
     void liste_disparue_apres_le_depart();
 };
 
@@ -720,16 +721,28 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
 
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
-    QTest::addColumn<QString>("raison");
-    QTest::newRow("absente") << 0 << QStringLiteral("fichier ou dossier introuvable");
-    QTest::newRow("dossier") << 1 << QStringLiteral("c'est un dossier et non un fichier");
-    QTest::newRow("vide") << 2 << QStringLiteral("ne contient aucune ville");
-    QTest::newRow("sans ville") << 3 << QStringLiteral("ne contient aucune ville");
+    QTest::addColumn<QString>("message"); // %1: the list's path
+    const QString inutilisable = QStringLiteral(
+        "La liste des stations %1 ne peut pas être utilisée : %2. Le choix de la ville reste "
+        "vide.");
+    const QString sans_ville = QStringLiteral(
+        "La liste des stations %1 ne contient aucune ville. Le choix de la ville reste vide.");
+    QTest::newRow("absente") << 0
+                             << inutilisable.arg(QStringLiteral("%1"),
+                                                 QStringLiteral("fichier ou dossier introuvable"));
+    // Whether the system refuses a folder at the open or at the first read, the user is told
+    // the same.
+    QTest::newRow("dossier") << 1
+                             << inutilisable.arg(
+                                    QStringLiteral("%1"),
+                                    QStringLiteral("c'est un dossier et non un fichier"));
+    QTest::newRow("vide") << 2 << sans_ville;
+    QTest::newRow("sans ville") << 3 << sans_ville;
 }
 
 void TestPageFm::listes_inutilisables_au_depart() {
     QFETCH(int, cas);
-    QFETCH(QString, raison);
+    QFETCH(QString, message);
     Banc b(nullptr);
     const QString chemin = b.dossier.filePath(QStringLiteral("station_fm2.csv"));
     if (cas == 1)
@@ -739,29 +752,42 @@ void TestPageFm::listes_inutilisables_au_depart() {
     if (cas == 3)
         b.ecrire_liste(QByteArray(";x;1.0;S\n  ;y\n,,,\n\n"));
     b.remplir();
-    QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY2(b.messages.textes[0].contains(QDir::toNativeSeparators(chemin)),
-             qPrintable(b.messages.textes[0]));
-    QVERIFY2(b.messages.textes[0].contains(raison), qPrintable(b.messages.textes[0]));
+    QCOMPARE(b.messages.textes, QStringList{message.arg(QDir::toNativeSeparators(chemin))});
     QCOMPARE(b.page->Combo2()->count(), 0);
     QCOMPARE(b.page->List1()->count(), 0);
     QVERIFY(b.page->Combo2()->updatesEnabled());
     QCOMPARE(LecteurStations::ouverts(), 0);
 }
 
+void TestPageFm::liste_disparue_apres_le_depart_data() {
+    QTest::addColumn<bool>("dossier"); // a folder in its place
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("supprimée") << false << QStringLiteral("fichier ou dossier introuvable");
+    QTest::newRow("remplacée par un dossier")
+        << true << QStringLiteral("c'est un dossier et non un fichier");
+}
+
 void TestPageFm::liste_disparue_apres_le_depart() {
+    QFETCH(bool, dossier);
+    QFETCH(QString, raison);
     Banc b;
     b.remplir();
-    QVERIFY(QFile::remove(b.dossier.filePath(QStringLiteral("station_fm2.csv"))));
+    const QString chemin = b.dossier.filePath(QStringLiteral("station_fm2.csv"));
+    QVERIFY(QFile::remove(chemin));
+    if (dossier)
+        QVERIFY(QDir(b.dossier.path()).mkdir(QStringLiteral("station_fm2.csv")));
     b.choisir_ville(1);
     QCOMPARE(b.page->List1()->count(), 0);
-    QCOMPARE(b.messages.textes.size(), 1);
-    QVERIFY(b.messages.textes[0].contains(QStringLiteral("fichier ou dossier introuvable")));
+    QCOMPARE(b.messages.textes,
+             QStringList{QStringLiteral("La liste des stations %1 ne peut pas être lue : %2.")
+                             .arg(QDir::toNativeSeparators(chemin), raison)});
     QVERIFY(b.page->List1()->updatesEnabled());
     // Nothing to transfer from the emptied list.
     QTest::keyClick(b.page->List1(), Qt::Key_Return);
     QCOMPARE(b.page->Text1(0)->text(), QString());
     // Back again: the next choice lists the town.
+    if (dossier)
+        QVERIFY(QDir(b.dossier.path()).rmdir(QStringLiteral("station_fm2.csv")));
     b.ecrire_liste(liste_simple);
     b.choisir_ville(2);
     QCOMPARE(b.stations(), QStringList({"96.7 FIP", "100.1 ici Gironde", " "}));

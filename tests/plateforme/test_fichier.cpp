@@ -3,6 +3,7 @@
 
 // Reading and writing settings.dat on real files in a temporary folder.
 
+#include "plateforme/appels_fichier.h"
 #include "plateforme/fichier.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,38 @@ TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
     // A link is opened through, and stays a link.
     EXPECT_TRUE(fs::is_symlink(dossier_ / "settings-link to a missing file"));
     EXPECT_EQ(contenu(dossier_ / "cible_neuve"), std::vector<std::uint8_t>(600, 0x42));
+}
+
+// A network or removable drive may report a delayed write error only at close, which a
+// real file will not do on demand: the layer's close is replaced by one that closes, then
+// fails.
+int errno_fermeture = 0;
+int fermer_puis_echouer(int fd) {
+    ::close(fd);
+    errno = errno_fermeture;
+    return -1;
+}
+
+TEST_F(Fichier, FailedCloseAfterTheWriteIsReported) {
+    struct Remise {
+        ~Remise() { appels::fermer = ::close; }
+    } remise;
+    appels::fermer = fermer_puis_echouer;
+    const fs::path p = dossier_ / "settings.dat";
+    for (const int err : {EIO, ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(err);
+        errno_fermeture = err;
+        poser(p, suite(700, 8));
+        const int avant = descripteurs_ouverts();
+        const auto r = ecrire_fichier(p.string(), rempli(0x33));
+        ASSERT_FALSE(r.ok());
+        attendre_echec(r.echec(), Etape::fermeture, err);
+        EXPECT_EQ(descripteurs_ouverts(), avant);
+        // The bytes went out before the close said it had lost them.
+        auto attendu = suite(700, 8);
+        std::fill_n(attendu.begin(), 600, std::uint8_t{0x33});
+        EXPECT_EQ(contenu(p), attendu);
+    }
 }
 
 // Runs `essai` as an unprivileged user (root ignores permission bits) and gives the

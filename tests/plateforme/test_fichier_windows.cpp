@@ -5,6 +5,7 @@
 // folder whose name is not ASCII (the paths go through UTF-16).
 
 #include "commun/erreurs_windows.h"
+#include "plateforme/appels_fichier.h"
 #include "plateforme/fichier.h"
 
 #include "aide_windows.h"
@@ -174,6 +175,76 @@ TEST_F(FichierWindows, EcritureGardeCacheEtSysteme) {
     ASSERT_TRUE(r.ok()) << r.echec().code.message();
     EXPECT_EQ(image_de(contenu("settings.dat").value()), rempli(9));
     EXPECT_EQ(attributs("settings.dat"), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
+}
+
+// The layer's flush, watched: how often it came, whether the 600 bytes were in the file by
+// then (read through a handle of our own), and the error it is made to give (0: none).
+struct Vidage {
+    std::wstring chemin;
+    Tampon attendu{};
+    int appels = 0;
+    bool octets_deja_la = false;
+    DWORD erreur = 0;
+};
+Vidage* vidage = nullptr;
+
+BOOL WINAPI vider_observe(HANDLE h) {
+    Vidage& v = *vidage;
+    ++v.appels;
+    const HANDLE l =
+        ::CreateFileW(v.chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (l != INVALID_HANDLE_VALUE) {
+        Tampon lu{};
+        DWORD n = 0;
+        v.octets_deja_la = ::ReadFile(l, lu.data(), static_cast<DWORD>(lu.size()), &n, nullptr) &&
+                           n == lu.size() && lu == v.attendu;
+        ::CloseHandle(l);
+    }
+    if (v.erreur != 0) {
+        ::SetLastError(v.erreur);
+        return FALSE;
+    }
+    return ::FlushFileBuffers(h);
+}
+
+TEST_F(FichierWindows, EcritureVideeSurLeDisqueAvantDeReussir) {
+    struct Remise {
+        ~Remise() {
+            appels::vider = ::FlushFileBuffers;
+            vidage = nullptr;
+        }
+    } remise;
+    appels::vider = vider_observe;
+    struct Cas {
+        DWORD erreur;
+        std::optional<std::errc> attendu; // none: the write succeeds
+    };
+    const std::vector<Cas> cas = {
+        {0, std::nullopt},
+        {ERROR_IO_DEVICE, std::errc::io_error},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.erreur);
+        poser("settings.dat", suite(700, 6));
+        Vidage v;
+        v.chemin = large(chemin("settings.dat"));
+        v.attendu = rempli(0x3C);
+        v.erreur = c.erreur;
+        vidage = &v;
+        const auto r = ecrire_fichier(chemin("settings.dat"), rempli(0x3C));
+        EXPECT_EQ(v.appels, 1);
+        EXPECT_TRUE(v.octets_deja_la);
+        if (!c.attendu) {
+            EXPECT_TRUE(r.ok()) << r.echec().code.message();
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.echec().etape, Etape::vidage);
+            EXPECT_EQ(r.echec().code, *c.attendu) << r.echec().code.message();
+        }
+        EXPECT_EQ(image_de(contenu("settings.dat").value()), rempli(0x3C));
+    }
 }
 
 TEST_F(FichierWindows, FichierEnLectureSeuleRefuseLEcriture) {

@@ -330,6 +330,55 @@ TEST_F(LinuxAttributsFat, NotFatMeansPermissionBits) {
     EXPECT_EQ(fat_->appels, (Noms{"est_fat", "est_fat"}));
 }
 
+// Runs `essai` in a child switched to user 65534 and gives its exit status: what it
+// returned, or 253 when the child could not switch.
+int en_autre_utilisateur(const std::function<int()>& essai) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return 252;
+    }
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(253);
+        }
+        ::_exit(essai());
+    }
+    int etat = 0;
+    ::waitpid(pid, &etat, 0);
+    return WIFEXITED(etat) ? WEXITSTATUS(etat) : 251;
+}
+
+// A file of someone else's on a drive without FAT attributes: chmod refuses, and the call
+// says so instead of reporting attributes it did not set.
+TEST_F(LinuxAttributsFat, RefusedChmodIsReported) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "not root: no file of another user to be refused on";
+    }
+    fat_->fat = false;
+    ::chmod(d_.chemin().c_str(), 0755);
+    struct Cas {
+        mode_t avant;
+        Attributs voulu;
+    };
+    const Cas cas[] = {{0644, {true, true, true}}, {0444, {true, true, false}}};
+    for (const auto& c : cas) {
+        ::chmod(chemin_.c_str(), c.avant);
+        const int issue = en_autre_utilisateur([&] {
+            const auto r = p_->fixer_attributs(chemin_, c.voulu);
+            if (r.ok()) {
+                return 0;
+            }
+            return r.echec().etape == Etape::attributs ? r.echec().code.value() : 250;
+        });
+        if (issue == 253) {
+            GTEST_SKIP() << "cannot switch to user 65534";
+        }
+        EXPECT_EQ(issue, EPERM) << std::oct << "from 0" << c.avant;
+        EXPECT_EQ(mode(chemin_), c.avant);
+    }
+}
+
 // ---------------------------------------------------------------- as root
 
 // Runs `corps` in a child process inside its own private mount namespace; gives what it
