@@ -97,8 +97,8 @@ void couleur_option(QRadioButton* b, const QColor& c) {
 
 namespace {
 
-// An option button that answers on its whole height, below and above its caption too:
-// buttons stacked closer than their height would otherwise leave rows that select nothing.
+// An option button that answers on its whole rectangle, as on the form: beside its caption
+// and on the rows above and below it too. Where buttons overlap, the group's mask decides.
 class BoutonOption : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -111,10 +111,7 @@ public:
     }
 
 protected:
-    bool hitButton(const QPoint& pos) const override {
-        const QRect r = dessin();
-        return pos.y() >= 0 && pos.y() < height() && pos.x() >= r.left() && pos.x() <= r.right();
-    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 } // namespace

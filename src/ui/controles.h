@@ -42,8 +42,8 @@ inline const QString texte_non_enregistre =
 
 // A group of option buttons told apart by index. Its rule runs on every selection, a
 // user's click or a call to selectionner(), also when the button was already selected.
-// A click anywhere on a button's rows, beside its caption, selects it; where buttons
-// overlap, the later one is on top except over an earlier one's caption.
+// A click anywhere in a button's rectangle selects it; where buttons overlap, the later one
+// is on top except over an earlier one's caption.
 class GroupeOptions : public QObject {
     Q_OBJECT
 public:
