@@ -43,7 +43,9 @@ inline const QString texte_non_enregistre =
 // A group of option buttons told apart by index. Its rule runs on every selection, a
 // user's click or a call to selectionner(), also when the button was already selected.
 // A click anywhere in a button's rectangle selects it; where buttons overlap, the later one
-// is on top except over an earlier one's caption.
+// is on top except over an earlier one's caption. The group is one Tab stop, on its chosen
+// button (the first while none is); an arrow chooses the next or previous button, as a
+// click does.
 class GroupeOptions : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ protected:
 
 private:
     void empiler();
+    void placer_arret();
+    bool fleche(QRadioButton* b, int touche);
 
     QButtonGroup groupe_;
     std::vector<QRadioButton*> boutons_;

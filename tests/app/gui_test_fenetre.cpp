@@ -6,6 +6,7 @@
 #include "outils/fenetre.h"
 #include "ui/controles.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace essai;
@@ -38,6 +40,8 @@ private slots:
     void fin_sans_rien_ecrire();
     void options_tout_le_rectangle_data();
     void options_tout_le_rectangle();
+    void options_au_clavier_data();
+    void options_au_clavier();
 };
 
 namespace {
@@ -407,6 +411,11 @@ int coche(const std::vector<QRadioButton*>& boutons) {
     return -1;
 }
 
+int index_de(const std::vector<QRadioButton*>& boutons, const QWidget* w) {
+    const auto i = std::find(boutons.begin(), boutons.end(), w);
+    return i == boutons.end() ? -1 : static_cast<int>(i - boutons.begin());
+}
+
 } // namespace
 
 void TestFenetre::options_tout_le_rectangle_data() {
@@ -509,6 +518,95 @@ void TestFenetre::options_tout_le_rectangle() {
     QVERIFY2(fautes.isEmpty(),
              qPrintable(QString::number(fautes.size()) + QStringLiteral(" clics : ") +
                         fautes.mid(0, 12).join(QStringLiteral("; "))));
+}
+
+void TestFenetre::options_au_clavier_data() {
+    groupes();
+}
+
+// After a load, Tab enters each group once, on its chosen button; each arrow chooses the next
+// or previous button, round the group, and does what a click on that button does: the same
+// status line and the same image, step by step.
+void TestFenetre::options_au_clavier() {
+    QFETCH(QString, page);
+    QFETCH(QString, groupe);
+    QFETCH(int, nombre);
+    const std::pair<Qt::Key, int> fleches[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}, {Qt::Key_Right, 1}};
+    struct Pas {
+        int choisi;
+        QString statut;
+        Tampon tampon;
+    };
+    std::vector<Pas> au_clavier;
+    int au_depart = -1;
+    {
+        Fenetre b;
+        QVERIFY(b.demarrer_et_montrer());
+        QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+        QWindow* w = b.form->windowHandle();
+        b.cliquer(page);
+        QWidget* depart = b.controle(page);
+        QCOMPARE(QApplication::focusWidget(), depart);
+        const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+        au_depart = coche(boutons);
+        QVERIFY(au_depart >= 0);
+
+        // Once round the Tab chain: the group's buttons reached are its chosen one, once.
+        QList<int> arrets;
+        QWidget* apres_le_groupe = nullptr;
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (f == depart)
+                break;
+            if (!arrets.isEmpty() && !apres_le_groupe)
+                apres_le_groupe = f;
+            if (const int k = index_de(boutons, f); k >= 0)
+                arrets << k;
+        }
+        QCOMPARE(QApplication::focusWidget(), depart);
+        QCOMPARE(arrets, QList<int>{au_depart});
+        QVERIFY(apres_le_groupe);
+        QCOMPARE(b.tampon(), image(valeurs_a));
+        QCOMPARE(b.statut(), essai::charge);
+
+        // Back into the group from the control after it.
+        apres_le_groupe->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), boutons[static_cast<std::size_t>(au_depart)]);
+
+        int attendu = au_depart;
+        for (const auto& [touche, pas] : fleches) {
+            attendu = (attendu + pas + nombre) % nombre;
+            b.etiquette("Label10")->setText(QStringLiteral("avant"));
+            QTest::keyClick(w, touche);
+            const QString ou =
+                QStringLiteral("%1 vers %2").arg(QTest::toString(touche)).arg(attendu);
+            QVERIFY2(coche(boutons) == attendu, qPrintable(ou));
+            QVERIFY2(QApplication::focusWidget() == boutons[static_cast<std::size_t>(attendu)],
+                     qPrintable(ou));
+            au_clavier.push_back({attendu, b.statut(), b.tampon()});
+        }
+        // The Tab stop has followed the choice.
+        apres_le_groupe->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), boutons[static_cast<std::size_t>(attendu)]);
+    }
+
+    // The same choices made with the mouse, in a window loaded the same way.
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(page);
+    const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+    QCOMPARE(coche(boutons), au_depart);
+    for (const Pas& pas : au_clavier) {
+        b.etiquette("Label10")->setText(QStringLiteral("avant"));
+        b.cliquer(boutons[static_cast<std::size_t>(pas.choisi)]);
+        QCOMPARE(coche(boutons), pas.choisi);
+        QCOMPARE(pas.statut, b.statut());
+        QVERIFY2(pas.tampon == b.tampon(), qPrintable(QString::number(pas.choisi)));
+    }
 }
 
 QTEST_MAIN(TestFenetre)
