@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -279,6 +280,24 @@ BarreVerticale::BarreVerticale(int minimum, int maximum, int valeur, QWidget* pa
             break;
         }
     });
+}
+
+void BarreVerticale::paintEvent(QPaintEvent* e) {
+    QScrollBar::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // The styles show no focus on a scroll bar; the platform's own blinks the thumb. Light
+    // the thumb in its place: nothing moves or grows.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect pouce =
+        style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    QPainter p(this);
+    QColor lumiere = palette().color(QPalette::Highlight);
+    p.setPen(lumiere);
+    lumiere.setAlpha(150);
+    p.setBrush(lumiere);
+    p.drawRect(pouce.adjusted(1, 1, -2, -2));
 }
 
 void BarreVerticale::wheelEvent(QWheelEvent* e) {

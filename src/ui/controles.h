@@ -77,13 +77,15 @@ private:
 };
 
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
-// no tracking while the thumb is dragged; valueChanged carries the rule.
+// no tracking while the thumb is dragged; valueChanged carries the rule. With the focus,
+// its thumb is lit.
 class BarreVerticale : public QScrollBar {
     Q_OBJECT
 public:
     BarreVerticale(int minimum, int maximum, int valeur, QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 };
 
