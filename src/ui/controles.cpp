@@ -5,14 +5,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ibead {
 
@@ -95,12 +100,13 @@ void couleur_option(QRadioButton* b, const QColor& c) {
 
 namespace {
 
-// An option button that answers on its whole height, below and above its caption too:
-// buttons stacked closer than their height would otherwise leave rows that select nothing.
+// An option button that answers on its whole rectangle, as on the form: beside its caption
+// and on the rows above and below it too. Where buttons overlap, the group's mask decides.
 class BoutonOption : public QRadioButton {
     Q_OBJECT
 public:
-    using QRadioButton::QRadioButton;
+    BoutonOption(const QString& legende, QWidget* parent, std::function<void()> focus_recu)
+        : QRadioButton(legende, parent), focus_recu_(std::move(focus_recu)) {}
 
     // Indicator and caption: what the button draws.
     QRect dessin() const {
@@ -110,10 +116,17 @@ public:
     }
 
 protected:
-    bool hitButton(const QPoint& pos) const override {
-        const QRect r = dessin();
-        return pos.y() >= 0 && pos.y() < height() && pos.x() >= r.left() && pos.x() <= r.right();
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void focusInEvent(QFocusEvent* e) override {
+        // Qt makes the button that gets the focus its group's Tab stop; the stop belongs
+        // to the chosen one.
+        QRadioButton::focusInEvent(e);
+        focus_recu_();
     }
+
+private:
+    std::function<void()> focus_recu_;
 };
 
 } // namespace
@@ -124,17 +137,26 @@ GroupeOptions::GroupeOptions(QObject* parent) : QObject(parent) {
         if (regle_)
             regle_(id);
     });
+    connect(&groupe_, &QButtonGroup::idToggled, this, [this](int, bool coche) {
+        if (coche)
+            placer_arret();
+    });
 }
 
 QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const QString& legende,
                                      QRect geometrie) {
     const int k = nombre();
-    auto* b = new BoutonOption(legende, parent);
+    // (the buttons, children of the page, outlive the group)
+    auto* b = new BoutonOption(legende, parent, [g = QPointer<GroupeOptions>(this)] {
+        if (g)
+            g->placer_arret();
+    });
     b->setObjectName(nom + QLatin1Char('_') + QString::number(k));
     b->setGeometry(geometrie);
     groupe_.addButton(b, k);
     boutons_.push_back(b);
     b->installEventFilter(this);
+    placer_arret();
     return b;
 }
 
@@ -146,6 +168,11 @@ bool GroupeOptions::eventFilter(QObject* objet, QEvent* e) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
         empiler();
+        break;
+    case QEvent::KeyPress:
+        if (auto* b = qobject_cast<QRadioButton*>(objet);
+            b && fleche(b, static_cast<QKeyEvent*>(e)->key()))
+            return true;
         break;
     default:
         break;
@@ -173,6 +200,44 @@ void GroupeOptions::empiler() {
         else
             b->setMask(zone);
     }
+}
+
+// Only the chosen button (the first while none is) takes Tab; the others keep the click.
+void GroupeOptions::placer_arret() {
+    const int arret = std::max(selection(), 0);
+    for (int k = 0; k < nombre(); ++k)
+        bouton(k)->setFocusPolicy(k == arret ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Down and Right choose the next button, Up and Left the previous one, round the group as
+// the platform's dialogs go; the choice is a click, so the group's rule runs.
+bool GroupeOptions::fleche(QRadioButton* b, int touche) {
+    int pas = 0;
+    switch (touche) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        pas = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        pas = -1;
+        break;
+    default:
+        return false;
+    }
+    const int k = groupe_.id(b);
+    const int n = nombre();
+    if (k < 0)
+        return false;
+    for (int i = 1; i <= n; ++i) {
+        QRadioButton* suivant = bouton(((k + pas * i) % n + n) % n);
+        if (!suivant->isEnabled() || !suivant->isVisibleTo(b->window()))
+            continue;
+        suivant->setFocus(pas > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        suivant->click();
+        break;
+    }
+    return true;
 }
 
 void GroupeOptions::selectionner(int k) {
@@ -214,6 +279,24 @@ BarreVerticale::BarreVerticale(int minimum, int maximum, int valeur, QWidget* pa
             break;
         }
     });
+}
+
+void BarreVerticale::paintEvent(QPaintEvent* e) {
+    QScrollBar::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // The styles show no focus on a scroll bar; the platform's own blinks the thumb. Light
+    // the thumb in its place: nothing moves or grows.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect pouce =
+        style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    QPainter p(this);
+    QColor lumiere = palette().color(QPalette::Highlight);
+    p.setPen(lumiere);
+    lumiere.setAlpha(150);
+    p.setBrush(lumiere);
+    p.drawRect(pouce.adjusted(1, 1, -2, -2));
 }
 
 void BarreVerticale::wheelEvent(QWheelEvent* e) {

@@ -42,8 +42,10 @@ inline const QString texte_non_enregistre =
 
 // A group of option buttons told apart by index. Its rule runs on every selection, a
 // user's click or a call to selectionner(), also when the button was already selected.
-// A click anywhere on a button's rows, beside its caption, selects it; where buttons
-// overlap, the later one is on top except over an earlier one's caption.
+// A click anywhere in a button's rectangle selects it; where buttons overlap, the later one
+// is on top except over an earlier one's caption. The group is one Tab stop, on its chosen
+// button (the first while none is); an arrow chooses the next or previous button, as a
+// click does.
 class GroupeOptions : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ protected:
 
 private:
     void empiler();
+    void placer_arret();
+    bool fleche(QRadioButton* b, int touche);
 
     QButtonGroup groupe_;
     std::vector<QRadioButton*> boutons_;
@@ -73,13 +77,15 @@ private:
 };
 
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
-// no tracking while the thumb is dragged; valueChanged carries the rule.
+// no tracking while the thumb is dragged; valueChanged carries the rule. With the focus,
+// its thumb is lit.
 class BarreVerticale : public QScrollBar {
     Q_OBJECT
 public:
     BarreVerticale(int minimum, int maximum, int valeur, QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 };
 

@@ -5,8 +5,10 @@
 
 #include "commun/raison.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -42,6 +44,10 @@ void Messages::afficher(QWidget* parent, const QString& texte) {
     QMessageBox boite(QMessageBox::NoIcon, fenetre ? fenetre->windowTitle() : QString(), texte,
                       QMessageBox::Ok, fenetre);
     boite.setTextFormat(Qt::PlainText);
+    // Some styles put an icon on the standard buttons (a check mark on OK): the button shows
+    // its text alone, as the box shows no icon.
+    if (QAbstractButton* ok = boite.button(QMessageBox::Ok))
+        ok->setIcon(QIcon());
     boite.exec();
 }
 

@@ -8,6 +8,8 @@
 #include "outils/page.h"
 #include "ui/controles.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QWheelEvent>
 
 using namespace essai;
@@ -97,6 +99,8 @@ private slots:
     void regle_au_relachement();
     void molette_data();
     void molette();
+    void marque_de_focus_data();
+    void marque_de_focus();
 };
 
 namespace {
@@ -241,6 +245,49 @@ void TestCurseurs::molette() {
     tourner(f, bar, -1);
     QCOMPARE(bar->value(), valeur - 1);
     QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, valeur - 1));
+}
+
+void TestCurseurs::marque_de_focus_data() {
+    curseurs();
+}
+
+// Reached with Tab, a slider shows it: its picture changes, visibly, in its own place and
+// size, and is as before once Tab has gone on. At any scale (QT_SCALE_FACTOR).
+void TestCurseurs::marque_de_focus() {
+    QFETCH(QString, page);
+    QFETCH(QString, nom);
+    Fenetre f;
+    QVERIFY(f.demarrer_et_montrer());
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.cliquer(page);
+    auto* bar = f.controle<BarreVerticale>(nom);
+    QVERIFY(bar && bar->isVisible());
+    const QRect place = bar->geometry();
+    const QImage sans = bar->grab().toImage();
+    const qreal echelle = sans.devicePixelRatio();
+    QCOMPARE(sans.size(), bar->size() * echelle);
+
+    for (int i = 0; i < 60 && QApplication::focusWidget() != bar; ++i)
+        QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QCOMPARE(bar->geometry(), place);
+    const QImage avec = bar->grab().toImage();
+    QCOMPARE(avec.size(), sans.size());
+    int marques = 0;
+    for (int y = 0; y < avec.height(); ++y)
+        for (int x = 0; x < avec.width(); ++x) {
+            const QColor a = avec.pixelColor(x, y), s = sans.pixelColor(x, y);
+            if (qAbs(a.red() - s.red()) + qAbs(a.green() - s.green()) + qAbs(a.blue() - s.blue()) >
+                60)
+                ++marques;
+        }
+    // More than a stray pixel: a mark at least as long as the bar is wide, twice over.
+    QVERIFY2(marques >= 2 * bar->width() * echelle * echelle, qPrintable(QString::number(marques)));
+
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != bar);
+    QCOMPARE(bar->geometry(), place);
+    QCOMPARE(bar->grab().toImage(), sans);
 }
 
 QTEST_MAIN(TestCurseurs)

@@ -6,6 +6,7 @@
 #include "outils/fenetre.h"
 #include "ui/controles.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
@@ -16,7 +17,9 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace essai;
@@ -35,8 +38,10 @@ private slots:
     void indication_gardee_hors_du_tableau();
     void fin_sans_rien_ecrire_data();
     void fin_sans_rien_ecrire();
-    void options_sans_ligne_morte_data();
-    void options_sans_ligne_morte();
+    void options_tout_le_rectangle_data();
+    void options_tout_le_rectangle();
+    void options_au_clavier_data();
+    void options_au_clavier();
 };
 
 namespace {
@@ -372,140 +377,236 @@ void TestFenetre::fin_sans_rien_ecrire() {
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
 }
 
-void TestFenetre::options_sans_ligne_morte_data() {
+namespace {
+
+// Every option group of every page, with the page button that shows it.
+void groupes() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("groupe");
     QTest::addColumn<int>("nombre");
-    QTest::newRow("Option11") << "Command5"
-                              << "Option11" << 5;
-    QTest::newRow("Option2") << "Command6"
-                             << "Option2" << 15;
-    QTest::newRow("Option1") << "show_egal"
-                             << "Option1" << 12;
-    QTest::newRow("Option3") << "Command3"
-                             << "Option3" << 6;
-    QTest::newRow("Option4") << "Command3"
-                             << "Option4" << 7;
-    QTest::newRow("Option5") << "Command3"
-                             << "Option5" << 6;
-    QTest::newRow("Option6") << "Command3"
-                             << "Option6" << 5;
-    QTest::newRow("Option7") << "Command3"
-                             << "Option7" << 6;
-    QTest::newRow("Option8") << "Command3"
-                             << "Option8" << 2;
-    QTest::newRow("Option9") << "Command9"
-                             << "Option9" << 6;
-    QTest::newRow("Option10") << "Command9"
-                              << "Option10" << 2;
+    const struct {
+        const char* page;
+        const char* groupe;
+        int nombre;
+    } tous[] = {
+        {"Command5", "Option11", 5}, {"Command6", "Option2", 15}, {"show_egal", "Option1", 12},
+        {"Command3", "Option3", 6},  {"Command3", "Option4", 7},  {"Command3", "Option5", 6},
+        {"Command3", "Option6", 5},  {"Command3", "Option7", 6},  {"Command3", "Option8", 2},
+        {"Command9", "Option9", 6},  {"Command9", "Option10", 2}};
+    for (const auto& g : tous)
+        QTest::newRow(g.groupe) << g.page << g.groupe << g.nombre;
 }
 
-// A click on every pixel row of a group, through the window, at the column of each
-// indicator and of each caption. A button's place is its rows across the columns where it
-// paints: a row where it paints selects it (the later one where two paint), and a row of
-// its place where none paints selects a button that holds the point, never nothing.
-void TestFenetre::options_sans_ligne_morte() {
+std::vector<QRadioButton*> boutons_du_groupe(const Fenetre& b, const QString& groupe, int nombre) {
+    std::vector<QRadioButton*> boutons;
+    for (int k = 0; k < nombre; ++k)
+        boutons.push_back(b.controle<QRadioButton>(groupe + QLatin1Char('_') + QString::number(k)));
+    return boutons;
+}
+
+int coche(const std::vector<QRadioButton*>& boutons) {
+    for (std::size_t k = 0; k < boutons.size(); ++k)
+        if (boutons[k]->isChecked())
+            return static_cast<int>(k);
+    return -1;
+}
+
+int index_de(const std::vector<QRadioButton*>& boutons, const QWidget* w) {
+    const auto i = std::find(boutons.begin(), boutons.end(), w);
+    return i == boutons.end() ? -1 : static_cast<int>(i - boutons.begin());
+}
+
+} // namespace
+
+void TestFenetre::options_tout_le_rectangle_data() {
+    groupes();
+}
+
+// A click at a grid of points inside every button of a group, through the window. A button
+// is its whole rectangle: a point that one button holds selects it; where rectangles
+// overlap, the later button wins, except where an earlier one draws its caption (and the
+// later one draws nothing).
+void TestFenetre::options_tout_le_rectangle() {
     QFETCH(QString, page);
     QFETCH(QString, groupe);
     QFETCH(int, nombre);
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     b.cliquer(page);
-    std::vector<QRadioButton*> boutons;
-    for (int k = 0; k < nombre; ++k) {
-        auto* bouton = b.controle<QRadioButton>(groupe + QLatin1Char('_') + QString::number(k));
+    const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+    for (QRadioButton* bouton : boutons)
         QVERIFY(bouton && bouton->isVisible());
-        boutons.push_back(bouton);
-    }
     QWidget* cadre = boutons[0]->parentWidget();
     QButtonGroup* g = boutons[0]->group();
     QVERIFY(g);
 
-    // What each button paints alone on a transparent image: its rows, and the columns from
-    // its first painted one to its last, in the frame.
-    std::vector<std::vector<bool>> dessine;
-    std::vector<std::pair<int, int>> de_a;
-    QRect etendue;
-    std::set<int> colonnes;
+    // What each button draws alone on a transparent image, as a box in the frame: from its
+    // first drawn row and column to its last.
+    std::vector<QRect> dessins;
     for (QRadioButton* bouton : boutons) {
         QCOMPARE(bouton->parentWidget(), cadre);
         QImage image(bouton->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         // (a mask would shift the picture to its bounding box)
         bouton->render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
-        std::vector<bool> lignes(static_cast<std::size_t>(image.height()));
-        int gauche = image.width(), droite = -1;
+        QRect r;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 0) {
-                    lignes[static_cast<std::size_t>(y)] = true;
-                    gauche = std::min(gauche, x);
-                    droite = std::max(droite, x);
-                }
-        dessine.push_back(lignes);
-        de_a.emplace_back(bouton->x() + gauche, bouton->x() + droite);
-        etendue |= bouton->geometry();
-        QStyleOptionButton opt;
-        opt.initFrom(bouton);
-        opt.text = bouton->text();
-        const QStyle* st = bouton->style();
-        colonnes.insert(
-            bouton->x() +
-            st->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, bouton).center().x());
-        if (!bouton->text().trimmed().isEmpty())
-            colonnes.insert(
-                bouton->x() +
-                st->subElementRect(QStyle::SE_RadioButtonContents, &opt, bouton).left() +
-                bouton->fontMetrics().horizontalAdvance(bouton->text()) / 2);
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    r |= QRect(x, y, 1, 1);
+        QVERIFY2(!r.isEmpty(), qPrintable(bouton->objectName()));
+        dessins.push_back(r.translated(bouton->pos()));
     }
 
-    QStringList fautes;
-    for (const int x : colonnes) {
-        for (int y = etendue.top(); y <= etendue.bottom(); ++y) {
-            std::vector<int> contenants, places, dessins;
-            for (int k = 0; k < nombre; ++k) {
-                const QRect r = boutons[static_cast<std::size_t>(k)]->geometry();
-                if (!r.contains(x, y))
-                    continue;
-                contenants.push_back(k);
-                const auto [gauche, droite] = de_a[static_cast<std::size_t>(k)];
-                if (x < gauche || x > droite)
-                    continue;
-                places.push_back(k);
-                if (dessine[static_cast<std::size_t>(k)][static_cast<std::size_t>(y - r.top())])
-                    dessins.push_back(k);
+    // The later of the buttons in `parmi` whose drawing holds p, else the later of them all.
+    // The style's caption box runs a few pixels past what is drawn: where p lies that close
+    // to a drawing of one of them, any of them will do (-1).
+    const auto gagnant = [&dessins](const std::vector<int>& parmi, QPoint p) {
+        int choisi = parmi.back();
+        bool dessine = false, au_bord = false;
+        for (const int k : parmi) {
+            const QRect d = dessins[static_cast<std::size_t>(k)];
+            if (d.contains(p)) {
+                dessine = true;
+                choisi = k;
+            } else if (d.adjusted(-6, -3, 6, 3).contains(p)) {
+                au_bord = true;
             }
-            g->setExclusive(false);
-            for (QRadioButton* bouton : boutons)
-                bouton->setChecked(false);
-            g->setExclusive(true);
-            QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
-                              cadre->mapTo(b.form.get(), QPoint(x, y)));
-            QCoreApplication::processEvents();
-            int choisi = -1;
-            for (int k = 0; k < nombre; ++k)
-                if (boutons[static_cast<std::size_t>(k)]->isChecked())
-                    choisi = k;
-            // Where nothing paints, any button there will do; beside every caption, nothing too.
-            const auto la = [&contenants](int k) {
-                return std::find(contenants.begin(), contenants.end(), k) != contenants.end();
-            };
-            const bool bon = !dessins.empty()  ? choisi == dessins.back()
-                             : !places.empty() ? la(choisi)
-                                               : la(choisi) || choisi == -1;
-            if (!bon)
-                fautes << QStringLiteral("(%1, %2) : %3 au lieu de %4")
-                              .arg(x)
-                              .arg(y)
-                              .arg(choisi)
-                              .arg(!dessins.empty() ? QString::number(dessins.back())
-                                   : places.empty() ? QStringLiteral("aucun")
-                                                    : QStringLiteral("l'un des boutons là"));
         }
+        if (parmi.size() > 1 && au_bord)
+            return -1;
+        return dessine ? choisi : parmi.back();
+    };
+
+    QStringList fautes;
+    int clics = 0;
+    for (QRadioButton* bouton : boutons) {
+        const QRect r = bouton->geometry();
+        std::set<int> xs{r.left(), r.right()}, ys{r.top(), r.top() + 1, r.bottom() - 1, r.bottom()};
+        for (int x = r.left(); x <= r.right(); x += 4)
+            xs.insert(x);
+        for (int y = r.top(); y <= r.bottom(); y += 3)
+            ys.insert(y);
+        for (const int y : ys)
+            for (const int x : xs) {
+                const QPoint p(x, y);
+                std::vector<int> contenants;
+                for (int k = 0; k < nombre; ++k)
+                    if (boutons[static_cast<std::size_t>(k)]->geometry().contains(p))
+                        contenants.push_back(k);
+                const int attendu = gagnant(contenants, p);
+                g->setExclusive(false);
+                for (QRadioButton* o : boutons)
+                    o->setChecked(false);
+                g->setExclusive(true);
+                QTest::mouseClick(b.form->windowHandle(), Qt::LeftButton, {},
+                                  cadre->mapTo(b.form.get(), p));
+                ++clics;
+                const int choisi = coche(boutons);
+                const bool bon = attendu >= 0 ? choisi == attendu
+                                              : std::find(contenants.begin(), contenants.end(),
+                                                          choisi) != contenants.end();
+                if (!bon)
+                    fautes << QStringLiteral("(%1, %2) : %3 au lieu de %4")
+                                  .arg(x - r.left())
+                                  .arg(y - r.top())
+                                  .arg(choisi)
+                                  .arg(attendu);
+            }
     }
+    QVERIFY(clics > 20 * nombre);
     QVERIFY2(fautes.isEmpty(),
              qPrintable(QString::number(fautes.size()) + QStringLiteral(" clics : ") +
                         fautes.mid(0, 12).join(QStringLiteral("; "))));
+}
+
+void TestFenetre::options_au_clavier_data() {
+    groupes();
+}
+
+// After a load, Tab enters each group once, on its chosen button; each arrow chooses the next
+// or previous button, round the group, and does what a click on that button does: the same
+// status line and the same image, step by step.
+void TestFenetre::options_au_clavier() {
+    QFETCH(QString, page);
+    QFETCH(QString, groupe);
+    QFETCH(int, nombre);
+    const std::pair<Qt::Key, int> fleches[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Up, -1}, {Qt::Key_Left, -1}, {Qt::Key_Right, 1}};
+    struct Pas {
+        int choisi;
+        QString statut;
+        Tampon tampon;
+    };
+    std::vector<Pas> au_clavier;
+    int au_depart = -1;
+    {
+        Fenetre b;
+        QVERIFY(b.demarrer_et_montrer());
+        QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+        QWindow* w = b.form->windowHandle();
+        b.cliquer(page);
+        QWidget* depart = b.controle(page);
+        QCOMPARE(QApplication::focusWidget(), depart);
+        const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+        au_depart = coche(boutons);
+        QVERIFY(au_depart >= 0);
+
+        // Once round the Tab chain: the group's buttons reached are its chosen one, once.
+        QList<int> arrets;
+        QWidget* apres_le_groupe = nullptr;
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (f == depart)
+                break;
+            if (!arrets.isEmpty() && !apres_le_groupe)
+                apres_le_groupe = f;
+            if (const int k = index_de(boutons, f); k >= 0)
+                arrets << k;
+        }
+        QCOMPARE(QApplication::focusWidget(), depart);
+        QCOMPARE(arrets, QList<int>{au_depart});
+        QVERIFY(apres_le_groupe);
+        QCOMPARE(b.tampon(), image(valeurs_a));
+        QCOMPARE(b.statut(), essai::charge);
+
+        // Back into the group from the control after it.
+        apres_le_groupe->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), boutons[static_cast<std::size_t>(au_depart)]);
+
+        int attendu = au_depart;
+        for (const auto& [touche, pas] : fleches) {
+            attendu = (attendu + pas + nombre) % nombre;
+            b.etiquette("Label10")->setText(QStringLiteral("avant"));
+            QTest::keyClick(w, touche);
+            const QString ou =
+                QStringLiteral("%1 vers %2").arg(QTest::toString(touche)).arg(attendu);
+            QVERIFY2(coche(boutons) == attendu, qPrintable(ou));
+            QVERIFY2(QApplication::focusWidget() == boutons[static_cast<std::size_t>(attendu)],
+                     qPrintable(ou));
+            au_clavier.push_back({attendu, b.statut(), b.tampon()});
+        }
+        // The Tab stop has followed the choice.
+        apres_le_groupe->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), boutons[static_cast<std::size_t>(attendu)]);
+    }
+
+    // The same choices made with the mouse, in a window loaded the same way.
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer());
+    b.cliquer(page);
+    const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+    QCOMPARE(coche(boutons), au_depart);
+    for (const Pas& pas : au_clavier) {
+        b.etiquette("Label10")->setText(QStringLiteral("avant"));
+        b.cliquer(boutons[static_cast<std::size_t>(pas.choisi)]);
+        QCOMPARE(coche(boutons), pas.choisi);
+        QCOMPARE(pas.statut, b.statut());
+        QVERIFY2(pas.tampon == b.tampon(), qPrintable(QString::number(pas.choisi)));
+    }
 }
 
 QTEST_MAIN(TestFenetre)

@@ -78,7 +78,7 @@ public:
     void double_cliquer(QWidget* w) { double_cliquer(w, w->rect().center()); }
     void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
 
-    // An option button reacts only on its indicator and caption, not on its whole width.
+    // A click on an option button's indicator, which no neighbour covers.
     void cliquer_option(QAbstractButton* b) {
         QStyleOptionButton opt;
         opt.initFrom(b);
