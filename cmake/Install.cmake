@@ -15,7 +15,9 @@ set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+# The GPL travels with the program, beside its guide and its changes.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+              ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
