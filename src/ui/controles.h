@@ -73,7 +73,8 @@ private:
 };
 
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
-// no tracking while the thumb is dragged; valueChanged carries the rule.
+// no tracking while the thumb is dragged; valueChanged carries the rule. Its right-click
+// menu goes the way its items say: "Top" to the maximum, "Scroll up" one step up.
 class BarreVerticale : public QScrollBar {
     Q_OBJECT
 public:
@@ -81,6 +82,11 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    // The value whose thumb is centred at height y of the bar.
+    int valeur_sous(int y) const;
 };
 
 } // namespace ibead
