@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "plateforme/factice.h"
 #include "ui/icone.h"
+#include "ui/langue_police.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     ibead::banc::jalon("application");
     QApplication::setWindowIcon(ibead::icone_programme());
     ibead::banc::jalon("icone");
+    ibead::charger_langue_et_police();
+    ibead::banc::jalon("langue et police");
     std::unique_ptr<ibead::Plateforme> plateforme;
     if (const char* dossier = std::getenv("IBEAD_BENCH_LECTEURS")) {
         auto factice = std::make_unique<ibead::PlateformeFactice>();

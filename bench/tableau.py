@@ -140,6 +140,7 @@ LIBELLES_PHASES = {
     "main": "exec et liens dynamiques, jusqu'à main",
     "application": "QApplication",
     "icone": "icône du programme",
+    "langue et police": "traduction de Qt et police",
     "form1": "construction de Form1",
     "form_load": "Form_Load (balayage, chargement, villes)",
     "peint": "show jusqu'à la première peinture",

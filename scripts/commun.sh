@@ -4,8 +4,10 @@
 # Shared set-up of scripts/run and scripts/test: packages, configuration, build.
 # Sourced, not run. Expects `racine` (the project folder) to be set.
 
-# Debian/Ubuntu packages the build needs.
-paquets_requis=(cmake ninja-build g++ qt6-base-dev libgtest-dev)
+# Debian/Ubuntu packages the build needs, with what the program loads at start-up (Qt's
+# French texts, the window's font), which the tests check.
+paquets_requis=(cmake ninja-build g++ qt6-base-dev libgtest-dev qt6-translations-l10n
+    fonts-dejavu-core)
 
 paquet_installe() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

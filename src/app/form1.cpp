@@ -13,6 +13,7 @@
 #include "settings/encodages.h"
 #include "ui/controles.h"
 #include "ui/icone.h"
+#include "ui/langue_police.h"
 #include "ui/messages.h"
 
 #include <QCoreApplication>
@@ -177,7 +178,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
 
     // One font for the window and its pages, sized in pixels like the layout so that every
     // caption keeps fitting its control whatever the screen's DPI.
-    QFont police(QStringLiteral("DejaVu Sans"));
+    QFont police(famille_fenetre);
     police.setStyleHint(QFont::SansSerif);
     police.setPixelSize(10);
     setFont(police);

@@ -6,12 +6,16 @@
 #include "app/lancement.h"
 #include "plateforme/delai.h"
 #include "ui/icone.h"
+#include "ui/langue_police.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ibead::icone_programme());
+    // Qt's own texts in French and the window's font, before any window is built; without
+    // them the program still runs, with English menus or another font.
+    ibead::charger_langue_et_police();
     // A drive that does not answer is given up on after 3 s instead of freezing the start.
     const auto plateforme = std::make_shared<ibead::PlateformeDelai>(ibead::plateforme_systeme());
     return ibead::lancer(*plateforme);

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -305,6 +307,65 @@ void BarreVerticale::wheelEvent(QWheelEvent* e) {
                         e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source());
     QScrollBar::wheelEvent(&inverse);
     e->setAccepted(inverse.isAccepted());
+}
+
+// QScrollBar's own menu sends "Top" to the minimum, which is the bottom here: the same menu,
+// under Qt's own names (so that its translation applies), each item going its named way.
+void BarreVerticale::contextMenuEvent(QContextMenuEvent* e) {
+    if (!style()->styleHint(QStyle::SH_ScrollBar_ContextMenu, nullptr, this)) {
+        e->ignore();
+        return;
+    }
+    QPointer<QMenu> menu = new QMenu(this);
+    QAction* ici = menu->addAction(QScrollBar::tr("Scroll here"));
+    menu->addSeparator();
+    QAction* haut = menu->addAction(QScrollBar::tr("Top"));
+    QAction* bas = menu->addAction(QScrollBar::tr("Bottom"));
+    menu->addSeparator();
+    QAction* page_haut = menu->addAction(QScrollBar::tr("Page up"));
+    QAction* page_bas = menu->addAction(QScrollBar::tr("Page down"));
+    menu->addSeparator();
+    QAction* cran_haut = menu->addAction(QScrollBar::tr("Scroll up"));
+    QAction* cran_bas = menu->addAction(QScrollBar::tr("Scroll down"));
+    const QPointer<BarreVerticale> soi(this);
+    QAction* choix = menu->exec(e->globalPos());
+    if (!soi)
+        return; // the bar, and its menu with it, went while the menu was open
+    // The steps are turned round in the constructor's handler, as for the arrows: the top
+    // arrow's action, Sub, goes up.
+    SliderAction action = SliderNoAction;
+    if (choix == haut)
+        action = SliderToMaximum;
+    else if (choix == bas)
+        action = SliderToMinimum;
+    else if (choix == page_haut)
+        action = SliderPageStepSub;
+    else if (choix == page_bas)
+        action = SliderPageStepAdd;
+    else if (choix == cran_haut)
+        action = SliderSingleStepSub;
+    else if (choix == cran_bas)
+        action = SliderSingleStepAdd;
+    const bool sous_pointeur = choix != nullptr && choix == ici;
+    delete menu;
+    // Either sets the value once, so the rule runs once.
+    if (sous_pointeur)
+        setValue(valeur_sous(e->pos().y()));
+    else if (action != SliderNoAction)
+        triggerAction(action);
+}
+
+int BarreVerticale::valeur_sous(int y) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect gorge =
+        style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, this);
+    const QRect pouce =
+        style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    // upsideDown carries the inverted appearance: the top of the groove is the maximum.
+    return QStyle::sliderValueFromPosition(minimum(), maximum(),
+                                           y - pouce.height() / 2 - gorge.top(),
+                                           gorge.height() - pouce.height(), opt.upsideDown);
 }
 
 } // namespace ibead

@@ -78,7 +78,8 @@ private:
 
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
 // no tracking while the thumb is dragged; valueChanged carries the rule. With the focus,
-// its thumb is lit.
+// its thumb is lit. Its right-click menu goes the way its items say: "Top" to the maximum,
+// "Scroll up" one step up.
 class BarreVerticale : public QScrollBar {
     Q_OBJECT
 public:
@@ -87,6 +88,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    // The value whose thumb is centred at height y of the bar.
+    int valeur_sous(int y) const;
 };
 
 } // namespace ibead
