@@ -50,20 +50,16 @@ macro(ibead_manque quoi)
   endif()
 endmacro()
 
-find_file(IBEAD_QTBASE_FR qtbase_fr.qm
-          PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
-          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-find_file(IBEAD_DEJAVU DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
-          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# Both files are found by src/app/CMakeLists.txt, which copies them beside the built program.
 if(IBEAD_QTBASE_FR)
   install(FILES ${IBEAD_QTBASE_FR} DESTINATION translations)
   list(APPEND ibead_systeme "translations/qtbase_fr.qm=${IBEAD_QTBASE_FR}")
 else()
   ibead_manque("qtbase_fr.qm not found (Debian: apt install qt6-translations-l10n)")
 endif()
-if(IBEAD_DEJAVU)
-  install(FILES ${IBEAD_DEJAVU} DESTINATION polices)
-  list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU}")
+if(IBEAD_DEJAVU_SANS)
+  install(FILES ${IBEAD_DEJAVU_SANS} DESTINATION polices)
+  list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU_SANS}")
 else()
   ibead_manque("DejaVuSans.ttf not found (Debian: apt install fonts-dejavu-core)")
 endif()
