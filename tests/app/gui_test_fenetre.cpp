@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
@@ -582,7 +583,7 @@ void TestFenetre::options_au_clavier() {
             b.etiquette("Label10")->setText(QStringLiteral("avant"));
             QTest::keyClick(w, touche);
             const QString ou =
-                QStringLiteral("%1 vers %2").arg(QTest::toString(touche)).arg(attendu);
+                QStringLiteral("%1 vers %2").arg(QKeySequence(touche).toString()).arg(attendu);
             QVERIFY2(coche(boutons) == attendu, qPrintable(ou));
             QVERIFY2(QApplication::focusWidget() == boutons[static_cast<std::size_t>(attendu)],
                      qPrintable(ou));
