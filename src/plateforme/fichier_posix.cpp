@@ -134,7 +134,13 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     }
     Descripteur fd(fd_brut);
     if (!fd.valide()) {
-        return echec_errno(Etape::ouverture, errno);
+        const int err = errno;
+        // A pipe without a reader answers ENXIO, the system's words for a missing device.
+        if (struct stat st{};
+            err == ENXIO && ::stat(chemin.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+        }
+        return echec_errno(Etape::ouverture, err);
     }
     std::size_t ecrits = 0;
     while (ecrits < octets.size()) {

@@ -3,6 +3,7 @@
 
 // Reading and writing settings.dat on real files in a temporary folder.
 
+#include "commun/raison.h"
 #include "plateforme/appels_fichier.h"
 #include "plateforme/fichier.h"
 
@@ -277,6 +278,11 @@ TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
         EXPECT_EQ(r.ok(), c.reussit) << c.nom << ": " << r.echec().code.message();
         EXPECT_EQ(cree, c.cree) << c.nom;
     }
+    // Worded as for a read, not as the system's missing device (ENXIO).
+    const auto tube = ecrire_fichier((dossier_ / "settings-pipe without a reader").string(),
+                                     rempli(0x42));
+    ASSERT_FALSE(tube.ok());
+    EXPECT_EQ(raison_echec(tube.echec().code), "ce n'est pas un fichier ordinaire");
     ::alarm(0);
     // A link is opened through, and stays a link.
     EXPECT_TRUE(fs::is_symlink(dossier_ / "settings-link to a missing file"));
