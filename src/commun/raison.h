@@ -9,7 +9,9 @@
 
 namespace ibead {
 
-// French for the common cases, the system's own text otherwise; UTF-8.
+// French, UTF-8, for every error the file, listing and attribute calls can give, on either
+// system; any other code is told by its number. Never the system's own text: it is English
+// on Linux and under Wine.
 std::string raison_echec(std::error_code code);
 
 } // namespace ibead

@@ -207,9 +207,9 @@ void TestEcriture::ecriture_en_echec_data() {
                                                 << "accès refusé" << false;
     QTest::newRow("device error on unlocking") << "attributs1:EIO"
                                                << "erreur du périphérique" << false;
-    QTest::newRow("other reason in the system's words")
-        << "attributs1:ETIMEDOUT"
-        << QString::fromStdString(std::generic_category().message(ETIMEDOUT)) << false;
+    // In French like the others, not in the system's English.
+    QTest::newRow("timed out on unlocking") << "attributs1:ETIMEDOUT"
+                                            << "le délai d'attente est dépassé" << false;
     QTest::newRow("disk full") << "plein"
                                << "le disque est plein" << false;
 }
