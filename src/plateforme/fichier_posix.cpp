@@ -19,7 +19,9 @@
 
 namespace ibead {
 
-int (*appels::fermer)(int) = ::close;
+int AppelsFichier::ouvrir_systeme(const char* chemin, int drapeaux, mode_t mode) {
+    return ::open(chemin, drapeaux, mode);
+}
 
 using posix::Descripteur;
 
@@ -41,7 +43,7 @@ std::optional<Echec> pas_ordinaire(mode_t mode) {
 // A regular file opened for reading. The open itself does not wait, since the entry may
 // have become a pipe since it was looked at; what it opened is looked at again, and only
 // then are the reads made to wait as usual.
-Resultat<int> ouvrir_ordinaire(const std::string& chemin) {
+Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0) {
         return echec_errno(Etape::ouverture, errno);
@@ -51,7 +53,7 @@ Resultat<int> ouvrir_ordinaire(const std::string& chemin) {
     }
     int fd;
     do {
-        fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        fd = appels.ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return echec_errno(Etape::ouverture, errno);
@@ -75,7 +77,12 @@ Resultat<int> ouvrir_ordinaire(const std::string& chemin) {
 } // namespace
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
-    const auto ouvert = ouvrir_ordinaire(chemin);
+    return lire_fichier(chemin, octets, AppelsFichier{});
+}
+
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                   const AppelsFichier& appels) {
+    const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();
     }
@@ -103,30 +110,60 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 
 namespace {
 
-int ouvrir_ecriture(const std::string& chemin, int drapeaux) {
+int ouvrir_ecriture(const AppelsFichier& appels, const std::string& chemin, int drapeaux) {
     int fd;
     do {
         // Without waiting: a pipe without a reader fails at once instead of blocking.
-        fd = ::open(chemin.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | drapeaux, 0644);
+        fd = appels.ouvrir(chemin.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | drapeaux,
+                           0644);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Why an open for writing failed. A pipe without a reader or a socket answers ENXIO, the
+// system's words for a missing device; a link that leads nowhere is not followed to create
+// its target, which a failed write would leave behind half written.
+Echec echec_ouverture(const std::string& chemin, int err) {
+    struct stat st {};
+    if (err == ENXIO && ::stat(chemin.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+    }
+    if (err == ENOENT && ::lstat(chemin.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+    }
+    return echec_errno(Etape::ouverture, err);
 }
 
 } // namespace
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
                               bool* cree) {
+    return ecrire_fichier(chemin, octets, cree, AppelsFichier{});
+}
+
+Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                              bool* cree, const AppelsFichier& appels) {
+    if (cree != nullptr) {
+        *cree = false;
+    }
+    // Some devices act on being opened: what is there is looked at first, and what was
+    // opened again below, since the entry may change in between.
+    if (struct stat st{}; ::stat(chemin.c_str(), &st) == 0) {
+        if (auto e = pas_ordinaire(st.st_mode)) {
+            return *e;
+        }
+    }
     // In place, never truncated: a longer file keeps its bytes past the ones given. Whether
     // the file is new comes from the open itself: an existing entry is opened as it is, and
-    // only an O_EXCL creation counts as made here. An entry that appears between the two, or
-    // a link leading nowhere, is opened as before, following it, and counts as not made.
+    // only an O_EXCL creation counts as made here. A file that appears between the two is
+    // opened as it is, and counts as not made.
     bool nouveau = false;
-    int fd_brut = ouvrir_ecriture(chemin, 0);
+    int fd_brut = ouvrir_ecriture(appels, chemin, 0);
     if (fd_brut < 0 && errno == ENOENT) {
-        fd_brut = ouvrir_ecriture(chemin, O_CREAT | O_EXCL);
+        fd_brut = ouvrir_ecriture(appels, chemin, O_CREAT | O_EXCL);
         nouveau = fd_brut >= 0;
         if (fd_brut < 0 && errno == EEXIST) {
-            fd_brut = ouvrir_ecriture(chemin, O_CREAT);
+            fd_brut = ouvrir_ecriture(appels, chemin, 0);
         }
     }
     if (cree != nullptr) {
@@ -134,13 +171,13 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     }
     Descripteur fd(fd_brut);
     if (!fd.valide()) {
-        const int err = errno;
-        // A pipe without a reader answers ENXIO, the system's words for a missing device.
-        if (struct stat st{};
-            err == ENXIO && ::stat(chemin.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
-            return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
-        }
-        return echec_errno(Etape::ouverture, err);
+        return echec_ouverture(chemin, errno);
+    }
+    // Not one byte into a pipe that has a reader, nor into a device.
+    if (struct stat st{}; ::fstat(fd.get(), &st) != 0) {
+        return echec_errno(Etape::ouverture, errno);
+    } else if (auto e = pas_ordinaire(st.st_mode)) {
+        return *e;
     }
     std::size_t ecrits = 0;
     while (ecrits < octets.size()) {
@@ -159,12 +196,12 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
         ecrits += static_cast<std::size_t>(n);
     }
     // The player may be unplugged right after: the bytes must be on the device.
-    while (::fsync(fd.get()) != 0) {
+    while (appels.vider(fd.get()) != 0) {
         if (errno != EINTR) {
             return echec_errno(Etape::vidage, errno);
         }
     }
-    if (const int err = fd.fermer(appels::fermer); err != 0) {
+    if (const int err = fd.fermer(appels.fermer); err != 0) {
         return echec_errno(Etape::fermeture, err);
     }
     return {};
@@ -217,7 +254,12 @@ private:
 } // namespace
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) {
-    const auto ouvert = ouvrir_ordinaire(chemin);
+    return ouvrir_lecture(chemin, AppelsFichier{});
+}
+
+Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
+                                                         const AppelsFichier& appels) {
+    const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();
     }

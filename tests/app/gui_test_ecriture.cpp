@@ -247,12 +247,13 @@ void TestEcriture::ecriture_en_echec() {
     } else if (panne == QLatin1String("absent")) {
         QVERIFY(QFile::remove(b.chemin_du_joueur()));
     } else if (panne == QLatin1String("plein")) {
-#ifdef _WIN32
-        QSKIP("no /dev/full on Windows");
-#endif
-        // Every write to this device ends with "no space left".
-        QVERIFY(QFile::remove(b.chemin_du_joueur()));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.chemin_du_joueur()));
+        b.plateforme.panne = [](const std::string& op,
+                                const std::string&) -> std::optional<ibead::Echec> {
+            if (op == "ecriture") {
+                return ibead::echec_errno(ibead::Etape::ecriture, ENOSPC);
+            }
+            return std::nullopt;
+        };
     }
 
     b.cliquer(b.bouton("enreg_ibead"));
@@ -281,7 +282,7 @@ void TestEcriture::sauvegarde_en_echec_data() {
     QTest::addColumn<bool>("lire_sauvegarde");
     QTest::newRow("program folder gone") << "dossier"
                                          << "fichier ou dossier introuvable" << false;
-    // A device in the backup's place is no backup copy.
+    // The copy that the failed write made is no backup.
     QTest::newRow("disk full") << "plein"
                                << "le disque est plein" << false;
 }
@@ -297,10 +298,13 @@ void TestEcriture::sauvegarde_en_echec() {
     if (panne == QLatin1String("dossier")) {
         QVERIFY(QDir(b.programme()).removeRecursively());
     } else {
-#ifdef _WIN32
-        QSKIP("no /dev/full on Windows");
-#endif
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), sauvegarde));
+        b.plateforme.panne = [](const std::string& op,
+                                const std::string&) -> std::optional<ibead::Echec> {
+            if (op == "ecriture") {
+                return ibead::echec_errno(ibead::Etape::ecriture, ENOSPC);
+            }
+            return std::nullopt;
+        };
     }
     b.cliquer(b.bouton("Command8"));
     QCOMPARE(b.textes().size(), 1);

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ private slots:
     void lire_sauvegarde_data();
     void lire_sauvegarde();
     void settings_du_joueur();
+    void ecritures_refusees_data();
+    void ecritures_refusees();
 };
 
 namespace {
@@ -151,6 +154,50 @@ void TestPasUnFichier::settings_du_joueur() {
     QCOMPARE(f.textes(), (QStringList{QStringLiteral("attention 0"),
                                       QStringLiteral("je ne reconnait pas l'ibead"), inconnu}));
     QVERIFY(!f.bouton("enreg_ibead")->isEnabled());
+}
+
+void TestPasUnFichier::ecritures_refusees_data() {
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<QString>("genre"); // "tube": a link to a pipe with a reader
+    for (const char* bouton : {"Command8", "enreg_ibead"}) {
+        QTest::addRow("%s, pipe with a reader", bouton) << bouton << QStringLiteral("tube");
+        QTest::addRow("%s, link to /dev/null", bouton) << bouton << QStringLiteral("null");
+        QTest::addRow("%s, link to /dev/zero", bouton) << bouton << QStringLiteral("zero");
+    }
+}
+
+// "Sauvegarde " and "Ecrire i-bead" into a name that leads to a pipe or a device: refused
+// at once in French, not one byte written, the link left in place.
+void TestPasUnFichier::ecritures_refusees() {
+    QFETCH(QString, bouton);
+    QFETCH(QString, genre);
+    Fenetre f;
+    f.joueur();
+    QVERIFY(f.ouvrir());
+    const QString nom = bouton == QLatin1String("Command8")
+                            ? f.programme() + QStringLiteral("settings.dat")
+                            : f.chemin_du_joueur();
+    const QString tube_lu = f.programme() + QStringLiteral("tube");
+    QVERIFY(tube(tube_lu));
+    const int lecteur = ::open(QFile::encodeName(tube_lu).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(lecteur >= 0);
+    const QString cible =
+        genre == QLatin1String("tube") ? tube_lu : QStringLiteral("/dev/") + genre;
+    QFile::remove(nom);
+    QVERIFY(QFile::link(cible, nom));
+    f.textes().clear();
+
+    f.cliquer(f.bouton(bouton.toLatin1().constData()));
+    QCOMPARE(f.textes().size(), 1);
+    const QString message = f.textes().front();
+    QVERIFY2(message.contains(nom), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("ce n'est pas un fichier ordinaire")),
+             qPrintable(message));
+    char octet = 0;
+    QCOMPARE(::read(lecteur, &octet, 1), ssize_t{0});
+    ::close(lecteur);
+    QCOMPARE(QFileInfo(nom).symLinkTarget(), cible);
+    QCOMPARE(f.statut(), charge);
 }
 
 QTEST_MAIN(TestPasUnFichier)

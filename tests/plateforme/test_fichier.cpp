@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -21,7 +22,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -218,21 +222,74 @@ TEST_F(Fichier, ExistingFileIsWrittenInPlace) {
     }
 }
 
+// The flush comes after every byte is in the file, and a failed one fails the write.
+struct Vidage {
+    fs::path chemin;
+    int err = 0; // what the flush fails with; 0: it succeeds
+    int appels = 0;
+    bool octets_deja_la = false;
+};
+Vidage* vidage = nullptr;
+
+int vider_observe(int fd) {
+    Vidage& v = *vidage;
+    ++v.appels;
+    const auto lu = contenu(v.chemin);
+    v.octets_deja_la = lu.size() >= 600 && std::all_of(lu.begin(), lu.begin() + 600,
+                                                       [](std::uint8_t o) { return o == 0x4D; });
+    if (v.err != 0) {
+        errno = v.err;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
 TEST_F(Fichier, WriteReachesTheDeviceBeforeSuccess) {
-    // /dev/null takes the bytes but cannot flush them; /dev/full refuses them.
-    const Tampon t{};
-    if (fs::exists("/dev/null")) {
-        const auto r = ecrire_fichier("/dev/null", t);
-        ASSERT_FALSE(r.ok());
-        attendre_echec(r.echec(), Etape::vidage, EINVAL);
-    }
-    if (fs::exists("/dev/full")) {
+    struct Remise {
+        ~Remise() { vidage = nullptr; }
+    } remise;
+    AppelsFichier appels;
+    appels.vider = vider_observe;
+    const fs::path p = dossier_ / "settings.dat";
+    for (const int err : {0, EIO, EINVAL, ENOSPC}) {
+        SCOPED_TRACE(err);
+        poser(p, suite(600, 1));
+        Vidage v{p, err};
+        vidage = &v;
         const int avant = descripteurs_ouverts();
-        const auto r = ecrire_fichier("/dev/full", t);
-        ASSERT_FALSE(r.ok());
-        attendre_echec(r.echec(), Etape::ecriture, ENOSPC);
+        const auto r = ecrire_fichier(p.string(), rempli(0x4D), nullptr, appels);
+        EXPECT_EQ(v.appels, 1);
+        EXPECT_TRUE(v.octets_deja_la);
         EXPECT_EQ(descripteurs_ouverts(), avant);
+        if (err == 0) {
+            EXPECT_TRUE(r.ok()) << r.echec().code.message();
+        } else {
+            ASSERT_FALSE(r.ok());
+            attendre_echec(r.echec(), Etape::vidage, err);
+        }
     }
+}
+
+// A write the file refuses part way: here past the size a process may give a file, which
+// the system enforces even on root.
+TEST_F(Fichier, WriteThatStopsPartWayNamesTheStep) {
+    const fs::path p = dossier_ / "settings.dat";
+    struct rlimit avant {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = avant;
+    limite.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const int fd_avant = descripteurs_ouverts();
+    const auto r = ecrire_fichier(p.string(), rempli(0x61));
+    const int fd_apres = descripteurs_ouverts();
+    ::setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signal_avant);
+    ASSERT_FALSE(r.ok());
+    attendre_echec(r.echec(), Etape::ecriture, EFBIG);
+    EXPECT_EQ(raison_echec(r.echec().code), "le fichier est trop grand");
+    EXPECT_EQ(fd_apres, fd_avant);
+    EXPECT_EQ(contenu(p), std::vector<std::uint8_t>(100, 0x61));
 }
 
 TEST_F(Fichier, WriteThatCannotOpenNamesTheStep) {
@@ -264,7 +321,7 @@ TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
         {"link into a missing folder",
          [d](const fs::path& p) { fs::create_symlink(d / "absent" / "cible", p); }, false, false},
         {"link to a missing file",
-         [d](const fs::path& p) { fs::create_symlink(d / "cible_neuve", p); }, true, false},
+         [d](const fs::path& p) { fs::create_symlink(d / "cible_neuve", p); }, false, false},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, false, false},
         {"pipe without a reader", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, false,
          false},
@@ -279,14 +336,14 @@ TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
         EXPECT_EQ(cree, c.cree) << c.nom;
     }
     // Worded as for a read, not as the system's missing device (ENXIO).
-    const auto tube = ecrire_fichier((dossier_ / "settings-pipe without a reader").string(),
-                                     rempli(0x42));
+    const auto tube =
+        ecrire_fichier((dossier_ / "settings-pipe without a reader").string(), rempli(0x42));
     ASSERT_FALSE(tube.ok());
     EXPECT_EQ(raison_echec(tube.echec().code), "ce n'est pas un fichier ordinaire");
     ::alarm(0);
-    // A link is opened through, and stays a link.
+    // A link leading nowhere stays so: its target is not made.
     EXPECT_TRUE(fs::is_symlink(dossier_ / "settings-link to a missing file"));
-    EXPECT_EQ(contenu(dossier_ / "cible_neuve"), std::vector<std::uint8_t>(600, 0x42));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dossier_ / "cible_neuve")));
 }
 
 // A network or removable drive may report a delayed write error only at close, which a
@@ -300,17 +357,15 @@ int fermer_puis_echouer(int fd) {
 }
 
 TEST_F(Fichier, FailedCloseAfterTheWriteIsReported) {
-    struct Remise {
-        ~Remise() { appels::fermer = ::close; }
-    } remise;
-    appels::fermer = fermer_puis_echouer;
+    AppelsFichier appels;
+    appels.fermer = fermer_puis_echouer;
     const fs::path p = dossier_ / "settings.dat";
     for (const int err : {EIO, ENOSPC, EDQUOT}) {
         SCOPED_TRACE(err);
         errno_fermeture = err;
         poser(p, suite(700, 8));
         const int avant = descripteurs_ouverts();
-        const auto r = ecrire_fichier(p.string(), rempli(0x33));
+        const auto r = ecrire_fichier(p.string(), rempli(0x33), nullptr, appels);
         ASSERT_FALSE(r.ok());
         attendre_echec(r.echec(), Etape::fermeture, err);
         EXPECT_EQ(descripteurs_ouverts(), avant);
@@ -397,6 +452,173 @@ TEST_F(Fichier, RefusedAccessIsReportedWithItsReason) {
     });
     EXPECT_EQ(i.etape, static_cast<int>(Etape::ouverture));
     EXPECT_EQ(i.err, EACCES);
+}
+
+// --- What is not a regular file ----------------------------------------------------------
+
+// A Unix socket bound at `p`; -1 when it cannot be made. Kept open by the caller.
+int prise(const fs::path& p) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const std::string nom = p.string();
+    if (s < 0 || nom.size() >= sizeof adresse.sun_path) {
+        return -1;
+    }
+    std::memcpy(adresse.sun_path, nom.c_str(), nom.size() + 1);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// Nothing reaches a device, a pipe or a socket, named directly or through a link, and a
+// link leading nowhere gets no target: each is refused at the open, before the first byte,
+// and left as it was. A pipe's reader shows whether bytes went in.
+TEST_F(Fichier, WriteRefusesWhatIsNotARegularFile) {
+    const fs::path d = dossier_;
+    ASSERT_EQ(::mkfifo((d / "tube_lu").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((d / "tube_seul").c_str(), 0600), 0);
+    const int lecteur = ::open((d / "tube_lu").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(lecteur, 0);
+    const int s = prise(d / "prise");
+    ASSERT_GE(s, 0);
+    struct Cas {
+        std::string nom;
+        fs::path cible; // what the name is, or what its link leads to
+    };
+    std::vector<Cas> cas = {
+        {"pipe with a reader", d / "tube_lu"},
+        {"pipe without a reader", d / "tube_seul"},
+        {"socket", d / "prise"},
+    };
+    for (const char* peripherique : {"/dev/null", "/dev/zero", "/dev/full"}) {
+        if (fs::exists(peripherique)) {
+            cas.push_back({peripherique, peripherique});
+        }
+    }
+    const std::size_t directs = cas.size();
+    for (std::size_t k = 0; k < directs; ++k) {
+        const fs::path lien = d / ("lien " + std::to_string(k));
+        fs::create_symlink(cas[k].cible, lien);
+        cas.push_back({"link to " + cas[k].nom, lien});
+    }
+    fs::create_symlink(d / "cible absente", d / "lien mort");
+    cas.push_back({"dangling link", d / "lien mort"});
+
+    const int avant = descripteurs_ouverts();
+    ::alarm(20); // a wait on a pipe would hang the suite
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const bool lien = fs::is_symlink(c.cible);
+        bool cree = true;
+        const auto r = ecrire_fichier(c.cible.string(), rempli(0x42), &cree);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.echec().etape, Etape::ouverture);
+        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
+        EXPECT_EQ(raison_echec(r.echec().code), "ce n'est pas un fichier ordinaire");
+        EXPECT_FALSE(cree);
+        EXPECT_EQ(fs::is_symlink(c.cible), lien);
+        char octet = 0;
+        EXPECT_EQ(::read(lecteur, &octet, 1), 0) << "bytes reached the pipe's reader";
+    }
+    ::alarm(0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "cible absente")));
+    EXPECT_EQ(descripteurs_ouverts(), avant);
+    ::close(lecteur);
+    ::close(s);
+}
+
+// The entry turns into a pipe or a device between the look and the open: what was opened
+// is looked at again, refused at once, and closed.
+struct Echange {
+    std::function<void()> faire; // run once, just before the open
+    int ouvert = -1;             // what that open gave
+};
+Echange* echange = nullptr;
+
+int ouvrir_apres_echange(const char* chemin, int drapeaux, mode_t mode) {
+    Echange& e = *echange;
+    if (e.faire) {
+        e.faire();
+        e.faire = nullptr;
+    }
+    const int fd = AppelsFichier::ouvrir_systeme(chemin, drapeaux, mode);
+    e.ouvert = fd;
+    return fd;
+}
+
+TEST_F(Fichier, EntrySwappedBeforeTheOpenIsRefused) {
+    struct Remise {
+        ~Remise() { echange = nullptr; }
+    } remise;
+    AppelsFichier appels;
+    appels.ouvrir = ouvrir_apres_echange;
+    const fs::path p = dossier_ / "settings.dat";
+    const fs::path tube = dossier_ / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    // The writes' pipe has a reader, so that its open succeeds.
+    const int lecteur = ::open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(lecteur, 0);
+    struct Genre {
+        const char* nom;
+        std::function<void()> poser;
+    };
+    std::vector<Genre> genres = {
+        {"pipe",
+         [&] {
+             fs::remove(p);
+             fs::create_symlink(tube, p);
+         }},
+    };
+    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
+        if (fs::exists(peripherique)) {
+            genres.push_back({peripherique, [&p, peripherique] {
+                                  fs::remove(p);
+                                  fs::create_symlink(peripherique, p);
+                              }});
+        }
+    }
+    using Operation = std::function<Resultat<void>()>;
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"lire_fichier",
+         [&]() -> Resultat<void> {
+             Tampon t = rempli(7);
+             const auto r = lire_fichier(p.string(), t, appels);
+             EXPECT_EQ(t, rempli(7));
+             return r ? Resultat<void>{} : Resultat<void>{r.echec()};
+         }},
+        {"ouvrir_lecture",
+         [&]() -> Resultat<void> {
+             const auto r = ouvrir_lecture(p.string(), appels);
+             return r ? Resultat<void>{} : Resultat<void>{r.echec()};
+         }},
+        {"ecrire_fichier",
+         [&] { return ecrire_fichier(p.string(), rempli(0x42), nullptr, appels); }},
+    };
+    ::alarm(20);
+    for (const auto& genre : genres) {
+        for (const auto& [nom, operation] : operations) {
+            SCOPED_TRACE(std::string(genre.nom) + ", " + nom);
+            fs::remove(p);
+            poser(p, suite(600, 3));
+            Echange e{genre.poser};
+            echange = &e;
+            const int avant = descripteurs_ouverts();
+            const auto r = operation();
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.echec().etape, Etape::ouverture);
+            EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
+            ASSERT_GE(e.ouvert, 0) << "the swap came after the open";
+            EXPECT_EQ(descripteurs_ouverts(), avant);
+            EXPECT_TRUE(fs::is_symlink(p));
+            char octet = 0;
+            EXPECT_EQ(::read(lecteur, &octet, 1), 0) << "bytes reached the pipe's reader";
+        }
+    }
+    ::alarm(0);
+    ::close(lecteur);
 }
 
 } // namespace
