@@ -15,8 +15,6 @@
 
 namespace ibead {
 
-BOOL(WINAPI* appels::vider)(HANDLE) = ::FlushFileBuffers;
-
 using win32::echec;
 using win32::echec_dernier;
 using win32::Poignee;
@@ -24,30 +22,42 @@ using win32::SansBoiteSysteme;
 
 namespace {
 
-// A regular file opened for reading. Windows opens a pipe or a device such as CON or NUL
-// like a file, and reading one may wait for ever: only what lies on a disk is kept.
-Resultat<HANDLE> ouvrir_ordinaire(const std::wstring& chemin) {
+// Whether what a handle was opened on lies on a disk. Windows opens a pipe or a device such
+// as CON or NUL like a file: a read of one may wait for ever, a write would go to it.
+std::optional<Echec> pas_sur_disque(HANDLE h) {
+    ::SetLastError(0);
+    if (::GetFileType(h) == FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    if (const DWORD err = ::GetLastError(); err != 0) {
+        return echec(Etape::ouverture, err);
+    }
+    return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+}
+
+// A regular file opened for reading, the path turned to UTF-16 first.
+Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
+    const SansBoiteSysteme sans_boite;
+    auto large = win32::chemin_large(chemin, Etape::ouverture);
+    if (!large) {
+        return large.echec();
+    }
     // Others may read or write it meanwhile: the player's file is never locked by us.
-    const HANDLE h = ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE h = appels.ouvrir(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD err = ::GetLastError();
         // Windows refuses to open a folder as "access denied": say what it is.
-        const DWORD a = ::GetFileAttributesW(chemin.c_str());
+        const DWORD a = ::GetFileAttributesW(large->c_str());
         if (err == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES &&
             (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             return echec_errno(Etape::ouverture, EISDIR);
         }
         return echec(Etape::ouverture, err);
     }
-    ::SetLastError(0);
-    if (::GetFileType(h) != FILE_TYPE_DISK) {
-        const DWORD err = ::GetLastError();
+    if (auto e = pas_sur_disque(h)) {
         ::CloseHandle(h);
-        if (err != 0) {
-            return echec(Etape::ouverture, err);
-        }
-        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+        return *e;
     }
     return h;
 }
@@ -55,12 +65,13 @@ Resultat<HANDLE> ouvrir_ordinaire(const std::wstring& chemin) {
 } // namespace
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
+    return lire_fichier(chemin, octets, AppelsFichier{});
+}
+
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                   const AppelsFichier& appels) {
     const SansBoiteSysteme sans_boite;
-    auto large = win32::chemin_large(chemin, Etape::ouverture);
-    if (!large) {
-        return large.echec();
-    }
-    const auto ouvert = ouvrir_ordinaire(*large);
+    const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();
     }
@@ -86,6 +97,11 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
                               bool* cree) {
+    return ecrire_fichier(chemin, octets, cree, AppelsFichier{});
+}
+
+Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                              bool* cree, const AppelsFichier& appels) {
     const SansBoiteSysteme sans_boite;
     if (cree != nullptr) {
         *cree = false;
@@ -96,29 +112,40 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     }
     // In place, never truncated: a longer file keeps its bytes past the ones given. Whether
     // the file is new comes from the open itself: an existing file is opened as it is, and
-    // only a CREATE_NEW creation counts as made here, when not even a link had the name.
-    const auto ouvrir = [&large](DWORD disposition) {
-        return ::CreateFileW(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+    // only a CREATE_NEW creation counts as made here, when not even a link had the name. A
+    // file that came meanwhile is opened as it is; a link leading nowhere is not followed to
+    // create its target, which a failed write would leave behind half written.
+    const auto ouvrir = [&](DWORD disposition) {
+        return appels.ouvrir(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     HANDLE h = ouvrir(OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-        if (::GetFileAttributesW(large->c_str()) == INVALID_FILE_ATTRIBUTES &&
-            ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-            h = ouvrir(CREATE_NEW);
-            if (h != INVALID_HANDLE_VALUE && cree != nullptr) {
+        // The name is there but opens nothing: a link leading nowhere.
+        if (::GetFileAttributesW(large->c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+        }
+        h = ouvrir(CREATE_NEW);
+        if (h != INVALID_HANDLE_VALUE) {
+            if (cree != nullptr) {
                 *cree = true;
             }
-        }
-        // A link whose target is missing, or a file that came meanwhile.
-        if (h == INVALID_HANDLE_VALUE &&
-            (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_FILE_NOT_FOUND)) {
-            h = ouvrir(OPEN_ALWAYS);
+        } else if (::GetLastError() == ERROR_FILE_EXISTS) {
+            // A file that came meanwhile; or, under Wine, which shows a link leading nowhere
+            // as missing, that link.
+            h = ouvrir(OPEN_EXISTING);
+            if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+                return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+            }
         }
     }
     Poignee f(h);
     if (!f.valide()) {
         return echec_dernier(Etape::ouverture);
+    }
+    // Not one byte into a pipe or a device.
+    if (auto e = pas_sur_disque(f.get())) {
+        return *e;
     }
     std::size_t ecrits = 0;
     while (ecrits < octets.size()) {
@@ -136,7 +163,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
         ecrits += n;
     }
     // The player may be unplugged right after: the bytes must be on the device.
-    if (!appels::vider(f.get())) {
+    if (!appels.vider(f.get())) {
         return echec_dernier(Etape::vidage);
     }
     if (const DWORD err = f.fermer(); err != 0) {
@@ -193,12 +220,12 @@ private:
 } // namespace
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) {
-    const SansBoiteSysteme sans_boite;
-    auto large = win32::chemin_large(chemin, Etape::ouverture);
-    if (!large) {
-        return large.echec();
-    }
-    const auto ouvert = ouvrir_ordinaire(*large);
+    return ouvrir_lecture(chemin, AppelsFichier{});
+}
+
+Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
+                                                         const AppelsFichier& appels) {
+    const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();
     }

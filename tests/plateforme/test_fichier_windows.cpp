@@ -210,12 +210,10 @@ BOOL WINAPI vider_observe(HANDLE h) {
 
 TEST_F(FichierWindows, EcritureVideeSurLeDisqueAvantDeReussir) {
     struct Remise {
-        ~Remise() {
-            appels::vider = ::FlushFileBuffers;
-            vidage = nullptr;
-        }
+        ~Remise() { vidage = nullptr; }
     } remise;
-    appels::vider = vider_observe;
+    AppelsFichier appels;
+    appels.vider = vider_observe;
     struct Cas {
         DWORD erreur;
         std::optional<std::errc> attendu; // none: the write succeeds
@@ -233,7 +231,7 @@ TEST_F(FichierWindows, EcritureVideeSurLeDisqueAvantDeReussir) {
         v.attendu = rempli(0x3C);
         v.erreur = c.erreur;
         vidage = &v;
-        const auto r = ecrire_fichier(chemin("settings.dat"), rempli(0x3C));
+        const auto r = ecrire_fichier(chemin("settings.dat"), rempli(0x3C), nullptr, appels);
         EXPECT_EQ(v.appels, 1);
         EXPECT_TRUE(v.octets_deja_la);
         if (!c.attendu) {
@@ -376,6 +374,111 @@ TEST_F(FichierWindows, UneErreurSansEquivalentGardeLeCodeDuSysteme) {
     }
     EXPECT_FALSE(lu.ok());
     EXPECT_FALSE(ecrit.ok());
+}
+
+// A pipe whose server end reads, and how many bytes reached it.
+struct TubeLu {
+    std::string nom;
+    HANDLE serveur = INVALID_HANDLE_VALUE;
+    explicit TubeLu(const std::string& suffixe)
+        : nom("\\\\.\\pipe\\ibead-" + suffixe + std::to_string(::GetCurrentProcessId())) {
+        serveur =
+            ::CreateNamedPipeW(large(nom).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
+                               PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    }
+    ~TubeLu() { ::CloseHandle(serveur); }
+    TubeLu(const TubeLu&) = delete;
+    TubeLu& operator=(const TubeLu&) = delete;
+    DWORD recus() const {
+        DWORD n = 0;
+        return ::PeekNamedPipe(serveur, nullptr, 0, nullptr, &n, nullptr) ? n : 0;
+    }
+};
+
+// Nothing is written to a device or a pipe: refused at the open, before the first byte.
+TEST_F(FichierWindows, LEcritureRefuseCeQuiNEstPasUnFichier) {
+    TubeLu tube("ecriture-");
+    ASSERT_NE(tube.serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
+    struct Cas {
+        std::string chemin;
+        std::optional<std::error_code> attendu; // none: any failure of the open will do
+    };
+    const std::vector<Cas> cas = {
+        {"NUL", make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {"\\\\.\\NUL", make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {tube.nom, make_error_code(Erreur::pas_un_fichier_ordinaire)},
+        {"CON", std::nullopt}, // the console, when the process has one
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        bool cree = true;
+        const auto r = ecrire_fichier(c.chemin, rempli(0x42), &cree);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.echec().etape, Etape::ouverture);
+        if (c.attendu) {
+            EXPECT_EQ(r.echec().code, *c.attendu) << r.echec().code.message();
+        }
+        EXPECT_FALSE(cree);
+        EXPECT_EQ(tube.recus(), 0u);
+    }
+}
+
+// The name comes to lead to a device or a pipe between the look and the open: what was
+// opened is looked at, refused at once, and closed.
+struct Echange {
+    std::wstring vers; // what the open opens instead of the name given
+    HANDLE ouvert = INVALID_HANDLE_VALUE;
+};
+Echange* echange = nullptr;
+
+HANDLE WINAPI ouvrir_autre_chose(LPCWSTR, DWORD acces, DWORD partage, LPSECURITY_ATTRIBUTES s,
+                                 DWORD disposition, DWORD drapeaux, HANDLE modele) {
+    echange->ouvert =
+        ::CreateFileW(echange->vers.c_str(), acces, partage, s,
+                      disposition == CREATE_NEW ? OPEN_EXISTING : disposition, drapeaux, modele);
+    return echange->ouvert;
+}
+
+TEST_F(FichierWindows, UnNomQuiChangeAvantLOuvertureEstRefuse) {
+    struct Remise {
+        ~Remise() { echange = nullptr; }
+    } remise;
+    AppelsFichier appels;
+    appels.ouvrir = ouvrir_autre_chose;
+    poser("settings.dat", suite(600, 3));
+    for (const char* vers : {"NUL", "tube"}) {
+        for (int operation = 0; operation < 3; ++operation) {
+            SCOPED_TRACE(std::string(vers) + " " + std::to_string(operation));
+            // A pipe instance takes one client: a new one for each open.
+            TubeLu tube("echange-");
+            ASSERT_NE(tube.serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
+            Echange e{large(std::string(vers) == "tube" ? tube.nom : vers)};
+            echange = &e;
+            Tampon t = rempli(7);
+            Echec echec_vu{};
+            if (operation == 0) {
+                const auto r = lire_fichier(chemin("settings.dat"), t, appels);
+                ASSERT_FALSE(r.ok());
+                echec_vu = r.echec();
+            } else if (operation == 1) {
+                const auto r = ouvrir_lecture(chemin("settings.dat"), appels);
+                ASSERT_FALSE(r.ok());
+                echec_vu = r.echec();
+            } else {
+                const auto r = ecrire_fichier(chemin("settings.dat"), t, nullptr, appels);
+                ASSERT_FALSE(r.ok());
+                echec_vu = r.echec();
+            }
+            EXPECT_EQ(echec_vu.etape, Etape::ouverture);
+            EXPECT_EQ(echec_vu.code, Erreur::pas_un_fichier_ordinaire) << echec_vu.code.message();
+            ASSERT_NE(e.ouvert, INVALID_HANDLE_VALUE) << "nothing was opened";
+            DWORD drapeaux = 0;
+            EXPECT_FALSE(::GetHandleInformation(e.ouvert, &drapeaux)) << "left open";
+            EXPECT_EQ(t, rempli(7));
+            EXPECT_EQ(tube.recus(), 0u);
+        }
+    }
+    EXPECT_EQ(contenu("settings.dat"), suite(600, 3));
 }
 
 } // namespace
