@@ -174,8 +174,10 @@ const char* mot_windows(DWORD err) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "le disque est plein";
+#ifdef ERROR_DISK_QUOTA_EXCEEDED
     case ERROR_DISK_QUOTA_EXCEEDED:
         return "le quota du disque est dépassé";
+#endif
     case ERROR_FILENAME_EXCED_RANGE:
         return "le nom est trop long";
     case ERROR_INVALID_NAME:

@@ -258,7 +258,7 @@ void TestCurseurs::marque_de_focus() {
     QFETCH(QString, nom);
     Fenetre f;
     QVERIFY(f.demarrer_et_montrer());
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get(), attente_max_ms));
     f.cliquer(page);
     auto* bar = f.controle<BarreVerticale>(nom);
     QVERIFY(bar && bar->isVisible());

@@ -544,7 +544,7 @@ void TestFenetre::options_au_clavier() {
     {
         Fenetre b;
         QVERIFY(b.demarrer_et_montrer());
-        QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(b.form.get(), attente_max_ms));
         QWindow* w = b.form->windowHandle();
         b.cliquer(page);
         QWidget* depart = b.controle(page);

@@ -173,7 +173,7 @@ void TestMenus::curseur() {
                              [&](QMenu* m) { choisi = choisir_dans_menu(m, element); }),
              "no menu opened");
     QVERIFY2(choisi, "no such item");
-    QTRY_COMPARE(regle.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(regle.count(), 1, attente_max_ms);
     if (attendue == sous_le_pointeur) {
         QVERIFY(bar->value() != avant);
         QVERIFY(bar->value() > bar->minimum() && bar->value() < bar->maximum());

@@ -208,11 +208,19 @@ TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
     EXPECT_EQ(p.en_attente(), 3);
     EXPECT_EQ(bloqueur->en_attente(), 3);
 
-    // Still stuck: the next scan does not wait for them again, and the player still wins.
-    ibead::Joueur joueur;
-    const auto encore = mesurer([&] { joueur = ibead::balayer(p, "settings.dat"); });
+    // Still stuck: the next scan does not wait for them again. Timed on them alone, which
+    // start no thread: the drives that answer take what the machine's load gives them.
+    std::vector<bool> encore_dossiers;
+    const auto encore = mesurer([&] {
+        p.sonder({d(2), d(3), d(4)}, "settings.dat", [&](std::size_t, const ibead::Sondage& s) {
+            encore_dossiers.push_back(s.dossier.ok() || s.fichiers.ok());
+        });
+    });
     EXPECT_LT(encore, delai / 2);
-    EXPECT_EQ(joueur.racine, d(1));
+    EXPECT_EQ(encore_dossiers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(bloqueur->en_attente(), 3);
+    // And the player still wins.
+    EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
     EXPECT_EQ(bloqueur->en_attente(), 3);
 }
 

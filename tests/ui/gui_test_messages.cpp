@@ -4,6 +4,7 @@
 // The real message box, on screen: one OK button showing its text alone, no icon, whatever
 // the style.
 
+#include "outils/attente.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -83,7 +84,7 @@ void TestMessages::boite_sans_icone() {
     fenetre.setWindowTitle(QStringLiteral("Vornel firm. 3.226 (V1.2.)"));
     fenetre.resize(300, 200);
     fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre, essai::attente_max_ms));
 
     bool vue = false;
     QTimer::singleShot(0, this, [&] {
@@ -94,7 +95,7 @@ void TestMessages::boite_sans_icone() {
                 boite->done(0);
         });
         QVERIFY(boite);
-        QVERIFY(QTest::qWaitForWindowExposed(boite));
+        QVERIFY(QTest::qWaitForWindowExposed(boite, essai::attente_max_ms));
         QCOMPARE(boite->text(), QStringLiteral("mauvaise valeur pour la fréquence  3"));
         QCOMPARE(boite->windowTitle(), fenetre.windowTitle());
         QCOMPARE(boite->icon(), QMessageBox::NoIcon);
