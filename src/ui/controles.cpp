@@ -355,6 +355,32 @@ void BarreVerticale::contextMenuEvent(QContextMenuEvent* e) {
         triggerAction(action);
 }
 
+// QScrollBar sends Home to the minimum and Left one step down, which are the bottom and a
+// step down here. Each key triggers one action, so the value changes once.
+void BarreVerticale::keyPressEvent(QKeyEvent* e) {
+    SliderAction action = SliderNoAction;
+    switch (e->key()) {
+    case Qt::Key_Home:
+        action = SliderToMaximum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMinimum;
+        break;
+    // Turned round in the constructor's handler, as the arrows' steps are.
+    case Qt::Key_Left:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+        action = SliderSingleStepAdd;
+        break;
+    default:
+        QScrollBar::keyPressEvent(e);
+        return;
+    }
+    triggerAction(action);
+    e->accept();
+}
+
 int BarreVerticale::valeur_sous(int y) const {
     QStyleOptionSlider opt;
     initStyleOption(&opt);

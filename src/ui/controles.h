@@ -79,7 +79,8 @@ private:
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,
 // no tracking while the thumb is dragged; valueChanged carries the rule. With the focus,
 // its thumb is lit. Its right-click menu goes the way its items say: "Top" to the maximum,
-// "Scroll up" one step up.
+// "Scroll up" one step up. Its keys are the platform scroll bar's: Home to the top end, End
+// to the bottom end, Up and Left one step up, Down and Right one step down.
 class BarreVerticale : public QScrollBar {
     Q_OBJECT
 public:
@@ -89,6 +90,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // The value whose thumb is centred at height y of the bar.

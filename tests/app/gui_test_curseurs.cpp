@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 using namespace essai;
@@ -101,11 +102,33 @@ private slots:
     void molette();
     void marque_de_focus_data();
     void marque_de_focus();
+    void touches_data();
+    void touches();
 };
 
 namespace {
 
+struct Curseur {
+    const char* ligne;
+    QString page, nom, etiquette;
+    Champ champ;
+    int bande, minimum, maximum;
+};
+
 // The eight sliders, each on its page, with the label that shows its value.
+std::vector<Curseur> liste_curseurs() {
+    std::vector<Curseur> c = {
+        {"Contraste", "Command5", "VScroll2", "Label1", Champ::contraste, 0, 0, 10}};
+    static const char* const bandes[] = {"Bande 62", "Bande 250", "Bande 1K", "Bande 4K",
+                                         "Bande 16K"};
+    for (int b = 0; b < 5; ++b)
+        c.push_back({bandes[b], "show_egal", QStringLiteral("VScroll1_%1").arg(b),
+                     QStringLiteral("Label2_%1").arg(b), Champ::bande, b, -12, 20});
+    c.push_back({"True bass", "Command9", "VScroll3", "Label15", Champ::true_bass, 0, 0, 10});
+    c.push_back({"Son 3D", "Command9", "VScroll4", "Label17", Champ::son_3d, 0, 0, 10});
+    return c;
+}
+
 void curseurs() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("nom");
@@ -114,20 +137,9 @@ void curseurs() {
     QTest::addColumn<int>("bande");
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("Contraste") << "Command5"
-                               << "VScroll2"
-                               << "Label1" << int(Champ::contraste) << 0 << 0 << 10;
-    const QStringList bandes{"62", "250", "1K", "4K", "16K"};
-    for (int b = 0; b < 5; ++b)
-        QTest::newRow(qPrintable("Bande " + bandes[b]))
-            << "show_egal" << QStringLiteral("VScroll1_%1").arg(b)
-            << QStringLiteral("Label2_%1").arg(b) << int(Champ::bande) << b << -12 << 20;
-    QTest::newRow("True bass") << "Command9"
-                               << "VScroll3"
-                               << "Label15" << int(Champ::true_bass) << 0 << 0 << 10;
-    QTest::newRow("Son 3D") << "Command9"
-                            << "VScroll4"
-                            << "Label17" << int(Champ::son_3d) << 0 << 0 << 10;
+    for (const Curseur& c : liste_curseurs())
+        QTest::newRow(c.ligne) << c.page << c.nom << c.etiquette << int(c.champ) << c.bande
+                               << c.minimum << c.maximum;
 }
 
 } // namespace
@@ -288,6 +300,70 @@ void TestCurseurs::marque_de_focus() {
     QVERIFY(QApplication::focusWidget() != bar);
     QCOMPARE(bar->geometry(), place);
     QCOMPARE(bar->grab().toImage(), sans);
+}
+
+void TestCurseurs::touches_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("etiquette");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<int>("bande");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("valeur");
+    // Each bar off both ends, so that every key moves it: 5 on 0-10, 4 on the bands' -12-20.
+    struct Touche {
+        const char* nom;
+        Qt::Key touche;
+        int vers; // 2: the top end, -2: the bottom end, else the step
+    };
+    const Touche touches[] = {{"Home", Qt::Key_Home, 2},      {"End", Qt::Key_End, -2},
+                              {"Up", Qt::Key_Up, 1},          {"Down", Qt::Key_Down, -1},
+                              {"Left", Qt::Key_Left, 1},      {"Right", Qt::Key_Right, -1},
+                              {"Page Up", Qt::Key_PageUp, 1}, {"Page Down", Qt::Key_PageDown, -1}};
+    for (const Curseur& c : liste_curseurs()) {
+        const int depart = c.champ == Champ::bande ? 4 : 5;
+        for (const Touche& t : touches) {
+            const int valeur = t.vers == 2 ? c.maximum : t.vers == -2 ? c.minimum : depart + t.vers;
+            QTest::addRow("%s, %s", c.ligne, t.nom)
+                << c.page << c.nom << c.etiquette << int(c.champ) << c.bande << int(t.touche)
+                << valeur;
+        }
+    }
+}
+
+// The keys go the platform scroll bar's way on bars whose top end is the maximum: Home to
+// the top, End to the bottom, Up and Left up, Down and Right down. One key, one change: the
+// rule runs once and stores the value.
+void TestCurseurs::touches() {
+    QFETCH(QString, page);
+    QFETCH(QString, nom);
+    QFETCH(QString, etiquette);
+    QFETCH(int, champ);
+    QFETCH(int, bande);
+    QFETCH(int, touche);
+    QFETCH(int, valeur);
+    Valeurs milieu = valeurs_a;
+    milieu.contraste = 5;
+    milieu.true_bass = 5;
+    milieu.son_3d = 5;
+    for (int& b : milieu.bandes)
+        b = 4;
+    Fenetre f;
+    QVERIFY(f.demarrer_et_montrer(image(milieu)));
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get(), attente_max_ms));
+    f.cliquer(page);
+    auto* bar = f.controle<BarreVerticale>(nom);
+    QVERIFY(bar && bar->isVisible());
+    bar->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    const Tampon depart = f.tampon();
+    QSignalSpy regle(bar, &QAbstractSlider::valueChanged);
+
+    QTest::keyClick(f.form->windowHandle(), Qt::Key(touche));
+    QCOMPARE(bar->value(), valeur);
+    QCOMPARE(regle.count(), 1);
+    QCOMPARE(f.etiquette(qPrintable(etiquette))->text(), QString::number(valeur));
+    QVERIFY(f.tampon() == attendu(depart, Champ(champ), bande, valeur));
 }
 
 QTEST_MAIN(TestCurseurs)
