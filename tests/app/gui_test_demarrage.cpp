@@ -8,7 +8,9 @@
 
 #include "app/lancement.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -27,6 +29,7 @@ private slots:
     void fenetre_centree_sur_l_ecran();
     void racine_en_texte_brut_et_abregee_au_milieu();
     void statut_de_sortie();
+    void racine_entouree_d_espaces();
 };
 
 namespace {
@@ -332,6 +335,30 @@ void TestDemarrage::statut_de_sortie() {
         QVERIFY(fin_cliquee);
         QCOMPARE(b.messages->textes, QStringList());
     }
+}
+
+// A drive root given with spaces before it is the root without them: in the path loaded,
+// in the path written, and on the root label. The spaced name is read here from a current
+// folder where "  " leads to "/", so that it reaches the same drive.
+void TestDemarrage::racine_entouree_d_espaces() {
+#ifdef _WIN32
+    QSKIP("the spaced root is made with a POSIX link");
+#endif
+    Fenetre b;
+    const QString racine = b.joueur(image(valeurs_b));
+    const QString ici = b.creer(QStringLiteral("ici"));
+    QVERIFY(QFile::link(QStringLiteral("/"), ici + QStringLiteral("  ")));
+    const QString avant = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(ici));
+    const auto remise = qScopeGuard([&] { QDir::setCurrent(avant); });
+    b.plateforme.disques.back().racine = "  " + racine.toStdString();
+
+    QVERIFY(b.ouvrir());
+    QCOMPARE(b.textes(), QStringList{});
+    QCOMPARE(b.chemin_du_joueur(), racine + QStringLiteral("settings.dat"));
+    QCOMPARE(b.chemin_a_charger(), racine + QStringLiteral("settings.dat"));
+    QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racine);
+    QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));
 }
 
 QTEST_MAIN(TestDemarrage)
