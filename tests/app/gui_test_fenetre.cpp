@@ -43,6 +43,8 @@ private slots:
     void options_tout_le_rectangle();
     void options_au_clavier_data();
     void options_au_clavier();
+    void options_sans_choix_au_clavier_data();
+    void options_sans_choix_au_clavier();
 };
 
 namespace {
@@ -608,6 +610,47 @@ void TestFenetre::options_au_clavier() {
         QCOMPARE(pas.statut, b.statut());
         QVERIFY2(pas.tampon == b.tampon(), qPrintable(QString::number(pas.choisi)));
     }
+}
+
+void TestFenetre::options_sans_choix_au_clavier_data() {
+    groupes();
+}
+
+// A start-up load that stops at its first value leaves the groups without a choice, but for
+// the curve and the preset, whose pages check their first button when built: Tab still
+// enters each group once, on its first button while none is chosen, and chooses nothing.
+void TestFenetre::options_sans_choix_au_clavier() {
+    QFETCH(QString, page);
+    QFETCH(QString, groupe);
+    QFETCH(int, nombre);
+    Tampon t = image(valeurs_a);
+    t[champs::egal_actif] = champs::nb_egal_actif; // one past the last choice
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer(t));
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    QVERIFY(QTest::qWaitForWindowActive(b.form.get(), attente_max_ms));
+    QWindow* w = b.form->windowHandle();
+    b.cliquer(page);
+    QWidget* depart = b.controle(page);
+    QCOMPARE(QApplication::focusWidget(), depart);
+    const std::vector<QRadioButton*> boutons = boutons_du_groupe(b, groupe, nombre);
+    const int choisi = coche(boutons);
+    const bool du_fichier =
+        groupe != QLatin1String("Option1") && groupe != QLatin1String("Option2");
+    QCOMPARE(choisi == -1, du_fichier);
+
+    QList<int> arrets;
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (f == depart)
+            break;
+        if (const int k = index_de(boutons, f); k >= 0)
+            arrets << k;
+    }
+    QCOMPARE(QApplication::focusWidget(), depart);
+    QCOMPARE(arrets, QList<int>{std::max(choisi, 0)});
+    QCOMPARE(coche(boutons), choisi);
 }
 
 QTEST_MAIN(TestFenetre)
