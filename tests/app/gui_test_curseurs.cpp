@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 using namespace essai;
@@ -285,16 +287,41 @@ void TestCurseurs::marque_de_focus() {
     QCOMPARE(bar->geometry(), place);
     const QImage avec = bar->grab().toImage();
     QCOMPARE(avec.size(), sans.size());
+    // The thumb, in the image's pixels: the mark stays on it, not one pixel past.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    const QRect pouce =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QRectF pouce_image(pouce.topLeft() * echelle, pouce.size() * echelle);
+    QVERIFY(!pouce.isEmpty());
     int marques = 0;
+    QStringList dehors;
     for (int y = 0; y < avec.height(); ++y)
         for (int x = 0; x < avec.width(); ++x) {
             const QColor a = avec.pixelColor(x, y), s = sans.pixelColor(x, y);
             if (qAbs(a.red() - s.red()) + qAbs(a.green() - s.green()) + qAbs(a.blue() - s.blue()) >
-                60)
+                60) {
                 ++marques;
+                if (!pouce_image.contains(QPointF(x + 0.5, y + 0.5)) && dehors.size() < 8)
+                    dehors << QStringLiteral("(%1, %2)").arg(x).arg(y);
+            }
         }
     // More than a stray pixel: a mark at least as long as the bar is wide, twice over.
     QVERIFY2(marques >= 2 * bar->width() * echelle * echelle, qPrintable(QString::number(marques)));
+    QVERIFY2(dehors.isEmpty(),
+             qPrintable(QStringLiteral("outside the thumb ") + QString::number(pouce_image.x()) +
+                        "," + QString::number(pouce_image.y()) + " " +
+                        QString::number(pouce_image.width()) + "x" +
+                        QString::number(pouce_image.height()) + ": " +
+                        dehors.join(QLatin1Char(' '))));
 
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != bar);
