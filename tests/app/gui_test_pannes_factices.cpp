@@ -135,8 +135,9 @@ void TestPannesFactices::sauvegarde_existante_data() {
     QTest::newRow("old backup, close fails") << "fichier"
                                              << "fermeture"
                                              << "erreur du périphérique";
+    // Not followed to make its target: the name is no regular file.
     QTest::newRow("link into a missing folder")
-        << "lien perdu" << QString() << "fichier ou dossier introuvable";
+        << "lien perdu" << QString() << "ce n'est pas un fichier ordinaire";
     QTest::newRow("link to an old backup, flush fails") << "lien"
                                                         << "vidage"
                                                         << "le disque est plein";
