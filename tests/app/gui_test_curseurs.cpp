@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 using namespace essai;
@@ -288,18 +286,7 @@ void TestCurseurs::marque_de_focus() {
     const QImage avec = bar->grab().toImage();
     QCOMPARE(avec.size(), sans.size());
     // The thumb, in the image's pixels: the mark stays on it, not one pixel past.
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    const QRect pouce =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QRect pouce = Page::zone(bar, QStyle::SC_ScrollBarSlider);
     const QRectF pouce_image(pouce.topLeft() * echelle, pouce.size() * echelle);
     QVERIFY(!pouce.isEmpty());
     int marques = 0;

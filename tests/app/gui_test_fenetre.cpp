@@ -419,6 +419,27 @@ int index_de(const std::vector<QRadioButton*>& boutons, const QWidget* w) {
     return i == boutons.end() ? -1 : static_cast<int>(i - boutons.begin());
 }
 
+// Once round the Tab chain from `depart`, back to it: the group's buttons reached, in order,
+// and the control reached right after the first of them.
+struct Tour {
+    QList<int> arrets;
+    QWidget* apres_le_groupe = nullptr;
+};
+Tour tour_de_tab(QWindow* w, const QWidget* depart, const std::vector<QRadioButton*>& boutons) {
+    Tour t;
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (f == depart)
+            break;
+        if (!t.arrets.isEmpty() && !t.apres_le_groupe)
+            t.apres_le_groupe = f;
+        if (const int k = index_de(boutons, f); k >= 0)
+            t.arrets << k;
+    }
+    return t;
+}
+
 } // namespace
 
 void TestFenetre::options_tout_le_rectangle_data() {
@@ -556,18 +577,7 @@ void TestFenetre::options_au_clavier() {
         QVERIFY(au_depart >= 0);
 
         // Once round the Tab chain: the group's buttons reached are its chosen one, once.
-        QList<int> arrets;
-        QWidget* apres_le_groupe = nullptr;
-        for (int i = 0; i < 100; ++i) {
-            QTest::keyClick(w, Qt::Key_Tab);
-            QWidget* f = QApplication::focusWidget();
-            if (f == depart)
-                break;
-            if (!arrets.isEmpty() && !apres_le_groupe)
-                apres_le_groupe = f;
-            if (const int k = index_de(boutons, f); k >= 0)
-                arrets << k;
-        }
+        const auto [arrets, apres_le_groupe] = tour_de_tab(w, depart, boutons);
         QCOMPARE(QApplication::focusWidget(), depart);
         QCOMPARE(arrets, QList<int>{au_depart});
         QVERIFY(apres_le_groupe);
@@ -639,15 +649,7 @@ void TestFenetre::options_sans_choix_au_clavier() {
         groupe != QLatin1String("Option1") && groupe != QLatin1String("Option2");
     QCOMPARE(choisi == -1, du_fichier);
 
-    QList<int> arrets;
-    for (int i = 0; i < 100; ++i) {
-        QTest::keyClick(w, Qt::Key_Tab);
-        QWidget* f = QApplication::focusWidget();
-        if (f == depart)
-            break;
-        if (const int k = index_de(boutons, f); k >= 0)
-            arrets << k;
-    }
+    const QList<int> arrets = tour_de_tab(w, depart, boutons).arrets;
     QCOMPARE(QApplication::focusWidget(), depart);
     QCOMPARE(arrets, QList<int>{std::max(choisi, 0)});
     QCOMPARE(coche(boutons), choisi);
