@@ -84,11 +84,12 @@ public:
 
     HANDLE get() const { return h_; }
     bool valide() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    // 0 when closed, the Win32 error otherwise.
-    DWORD fermer() {
+    // Closes now, with `fermeture` in CloseHandle's place: 0 when closed, the Win32 error
+    // otherwise.
+    DWORD fermer(BOOL(WINAPI* fermeture)(HANDLE) = ::CloseHandle) {
         const HANDLE h = h_;
         h_ = INVALID_HANDLE_VALUE;
-        return ::CloseHandle(h) ? 0 : ::GetLastError();
+        return fermeture(h) ? 0 : ::GetLastError();
     }
 
 private:

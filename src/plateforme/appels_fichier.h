@@ -22,6 +22,8 @@ struct AppelsFichier {
     (LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) = ::CreateFileW;
     // FlushFileBuffers, after the bytes and before the close.
     BOOL(WINAPI* vider)(HANDLE) = ::FlushFileBuffers;
+    // CloseHandle, after the flush: where a network drive reports a delayed write error.
+    BOOL(WINAPI* fermer)(HANDLE) = ::CloseHandle;
 #else
     // open, every open of a file to read or to write; the mode is used only on creation.
     int (*ouvrir)(const char* chemin, int drapeaux, mode_t mode) = ouvrir_systeme;

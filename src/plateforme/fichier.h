@@ -27,7 +27,7 @@ struct AppelsFichier; // plateforme/appels_fichier.h
 // far keep their new values. Gives the number of bytes filled.
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets);
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
-                                   AppelsFichier appels);
+                                   const AppelsFichier& appels);
 
 // Writes `octets` at offsets 0 on of the file opened in place (created when missing, never
 // truncated), flushes them to the device and closes it. `cree`, when given, tells whether
@@ -38,7 +38,7 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
                               bool* cree = nullptr);
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree, AppelsFichier appels);
+                              bool* cree, const AppelsFichier& appels);
 
 Resultat<void> supprimer_fichier(const std::string& chemin);
 
@@ -64,6 +64,6 @@ protected:
 // with Erreur::pas_un_fichier_ordinaire, at once and without waiting on it.
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin);
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
-                                                         AppelsFichier appels);
+                                                         const AppelsFichier& appels);
 
 } // namespace ibead

@@ -43,7 +43,7 @@ std::optional<Echec> pas_ordinaire(mode_t mode) {
 // A regular file opened for reading. The open itself does not wait, since the entry may
 // have become a pipe since it was looked at; what it opened is looked at again, and only
 // then are the reads made to wait as usual.
-Resultat<int> ouvrir_ordinaire(const std::string& chemin, AppelsFichier appels) {
+Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0) {
         return echec_errno(Etape::ouverture, errno);
@@ -81,7 +81,7 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 }
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
-                                   AppelsFichier appels) {
+                                   const AppelsFichier& appels) {
     const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();
@@ -110,7 +110,7 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 
 namespace {
 
-int ouvrir_ecriture(AppelsFichier appels, const std::string& chemin, int drapeaux) {
+int ouvrir_ecriture(const AppelsFichier& appels, const std::string& chemin, int drapeaux) {
     int fd;
     do {
         // Without waiting: a pipe without a reader fails at once instead of blocking.
@@ -142,7 +142,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
 }
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree, AppelsFichier appels) {
+                              bool* cree, const AppelsFichier& appels) {
     if (cree != nullptr) {
         *cree = false;
     }
@@ -258,7 +258,7 @@ Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chem
 }
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
-                                                         AppelsFichier appels) {
+                                                         const AppelsFichier& appels) {
     const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();

@@ -36,7 +36,7 @@ std::optional<Echec> pas_sur_disque(HANDLE h) {
 }
 
 // A regular file opened for reading, the path turned to UTF-16 first.
-Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, AppelsFichier appels) {
+Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
     const SansBoiteSysteme sans_boite;
     auto large = win32::chemin_large(chemin, Etape::ouverture);
     if (!large) {
@@ -69,7 +69,7 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 }
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
-                                   AppelsFichier appels) {
+                                   const AppelsFichier& appels) {
     const SansBoiteSysteme sans_boite;
     const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
@@ -101,7 +101,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
 }
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree, AppelsFichier appels) {
+                              bool* cree, const AppelsFichier& appels) {
     const SansBoiteSysteme sans_boite;
     if (cree != nullptr) {
         *cree = false;
@@ -166,7 +166,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     if (!appels.vider(f.get())) {
         return echec_dernier(Etape::vidage);
     }
-    if (const DWORD err = f.fermer(); err != 0) {
+    if (const DWORD err = f.fermer(appels.fermer); err != 0) {
         return echec(Etape::fermeture, err);
     }
     return {};
@@ -224,7 +224,7 @@ Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chem
 }
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
-                                                         AppelsFichier appels) {
+                                                         const AppelsFichier& appels) {
     const auto ouvert = ouvrir_ordinaire(chemin, appels);
     if (!ouvert) {
         return ouvert.echec();

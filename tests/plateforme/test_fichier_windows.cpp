@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ibead {
@@ -479,6 +480,37 @@ TEST_F(FichierWindows, UnNomQuiChangeAvantLOuvertureEstRefuse) {
         }
     }
     EXPECT_EQ(contenu("settings.dat"), suite(600, 3));
+}
+
+// A network drive may report a delayed write error only at the close, which a real file
+// will not do on demand: a close that closes, then fails.
+DWORD erreur_fermeture = 0;
+BOOL WINAPI fermer_puis_echouer(HANDLE h) {
+    ::CloseHandle(h);
+    ::SetLastError(erreur_fermeture);
+    return FALSE;
+}
+
+TEST_F(FichierWindows, UneFermetureEnEchecApresLEcritureEstDite) {
+    AppelsFichier appels;
+    appels.fermer = fermer_puis_echouer;
+    const std::vector<std::pair<DWORD, std::errc>> cas = {
+        {ERROR_IO_DEVICE, std::errc::io_error},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+    };
+    for (const auto& [err, attendu] : cas) {
+        SCOPED_TRACE(err);
+        erreur_fermeture = err;
+        poser("settings.dat", suite(700, 8));
+        const auto r = ecrire_fichier(chemin("settings.dat"), rempli(0x33), nullptr, appels);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.echec().etape, Etape::fermeture);
+        EXPECT_EQ(r.echec().code, attendu) << r.echec().code.message();
+        // The bytes went out before the close said it had lost them.
+        Octets voulu = suite(700, 8);
+        std::fill_n(voulu.begin(), 600, std::uint8_t{0x33});
+        EXPECT_EQ(contenu("settings.dat"), voulu);
+    }
 }
 
 } // namespace
