@@ -377,6 +377,31 @@ TEST_F(FichierWindows, UneErreurSansEquivalentGardeLeCodeDuSysteme) {
     EXPECT_FALSE(ecrit.ok());
 }
 
+// As alarm() does on POSIX: a write that waits on a pipe or a console would hang the suite;
+// it ends the test program instead.
+void CALLBACK sonner(PVOID, BOOLEAN) {
+    ::ExitProcess(14);
+}
+class Alarme {
+public:
+    explicit Alarme(DWORD ms) {
+        if (!::CreateTimerQueueTimer(&minuterie_, nullptr, sonner, nullptr, ms, 0,
+                                     WT_EXECUTEONLYONCE)) {
+            minuterie_ = nullptr;
+        }
+    }
+    ~Alarme() {
+        if (minuterie_ != nullptr) {
+            ::DeleteTimerQueueTimer(nullptr, minuterie_, INVALID_HANDLE_VALUE);
+        }
+    }
+    Alarme(const Alarme&) = delete;
+    Alarme& operator=(const Alarme&) = delete;
+
+private:
+    HANDLE minuterie_ = nullptr;
+};
+
 // A pipe whose server end reads, and how many bytes reached it.
 struct TubeLu {
     std::string nom;
@@ -398,6 +423,7 @@ struct TubeLu {
 
 // Nothing is written to a device or a pipe: refused at the open, before the first byte.
 TEST_F(FichierWindows, LEcritureRefuseCeQuiNEstPasUnFichier) {
+    const Alarme alarme(20000);
     TubeLu tube("ecriture-");
     ASSERT_NE(tube.serveur, INVALID_HANDLE_VALUE) << ::GetLastError();
     struct Cas {
@@ -441,6 +467,7 @@ HANDLE WINAPI ouvrir_autre_chose(LPCWSTR, DWORD acces, DWORD partage, LPSECURITY
 }
 
 TEST_F(FichierWindows, UnNomQuiChangeAvantLOuvertureEstRefuse) {
+    const Alarme alarme(20000);
     struct Remise {
         ~Remise() { echange = nullptr; }
     } remise;
