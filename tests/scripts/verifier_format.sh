@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/verifier-format on a small clone: it fails on a tracked .cpp or .h of the five
 # folders, at any depth, that clang-format would change, names that file and no other, and
-# leaves untracked files, other folders and other kinds of file alone.
+# leaves untracked files, other folders and other kinds of file alone. Unpacked from a source
+# archive, without .git and inside another clone, it checks every such file there.
 #   verifier_format.sh SOURCES
 set -uo pipefail
 sources=$1
@@ -11,8 +12,9 @@ if [[ ! -x /usr/bin/clang-format ]]; then
     echo "clang-format is not installed (apt install clang-format): nothing to check with"
     exit 77
 fi
-arbre=$(mktemp -d)
-trap 'rm -rf "$arbre"' EXIT
+dehors=$(mktemp -d)
+trap 'rm -rf "$dehors"' EXIT
+arbre=$dehors/sources
 mkdir -p "$arbre/scripts"
 cp "$sources/scripts/verifier-format" "$sources/scripts/commun.sh" "$arbre/scripts/"
 cp "$sources/.clang-format" "$arbre/"
@@ -35,7 +37,7 @@ poser src/app/adresses.h.in "$mauvais" tracked
 echecs=0
 # attendu: bon|faux, then the files that must be named on failure
 verifier() {
-    local attendu=$1 code=0
+    local attendu=$1 code=0 hors=${hors:-pas_suivi}
     shift
     "$arbre/scripts/verifier-format" >"$arbre/sortie" 2>&1 || code=$?
     if [[ $attendu == bon && $code -ne 0 || $attendu == faux && $code -eq 0 ]]; then
@@ -50,7 +52,7 @@ verifier() {
             echecs=$((echecs + 1))
         fi
     done
-    if [[ $attendu == faux ]] && grep -q -e pas_suivi -e ailleurs -e note.txt -e adresses "$arbre/sortie"; then
+    if [[ $attendu == faux ]] && grep -q -e "$hors" -e ailleurs -e note.txt -e adresses "$arbre/sortie"; then
         echo "ÉCHEC : un fichier hors du contrôle est nommé :" >&2
         cat "$arbre/sortie" >&2
         echecs=$((echecs + 1))
@@ -66,4 +68,7 @@ verifier faux tests/outils/profond/mauvais.h bench/mauvais.cpp
 poser tests/outils/profond/mauvais.h "$bon" tracked
 poser bench/mauvais.cpp "$bon" tracked
 verifier bon
+rm -rf "$arbre/.git"
+git -C "$dehors" init -q
+hors=pas-de-fichier-exclu verifier faux src/pas_suivi.cpp
 [[ $echecs -eq 0 ]]
