@@ -10,7 +10,7 @@
 
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 #include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fm/stations.h"
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 #include "reference_utf32.h"
 
 #include <gtest/gtest.h>
