@@ -115,6 +115,7 @@ Resultat<std::uint64_t> PlateformeFactice::taille(const std::string& chemin) {
 }
 
 Resultat<void> PlateformeFactice::fixer_attributs(const std::string& chemin, Attributs a) {
+    attributs_demandes.emplace_back(chemin, a);
     if (panne) {
         if (auto e = panne("fixer_attributs", chemin)) {
             return *e;
