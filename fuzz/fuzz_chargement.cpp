@@ -7,10 +7,10 @@
 #include "memoire.h"
 
 #include "baladeur/chargement.h"
-#include "fm/frequence.h"
 #include "plateforme/fichier.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "settings/frequence.h"
 
 #include <algorithm>
 #include <cstdlib>

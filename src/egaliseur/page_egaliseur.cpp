@@ -3,8 +3,8 @@
 
 #include "egaliseur/page_egaliseur.h"
 
-#include "egaliseur/courbes_defaut.h"
 #include "settings/champs.h"
+#include "settings/courbes_defaut.h"
 #include "settings/encodages.h"
 #include "ui/messages.h"
 

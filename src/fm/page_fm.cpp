@@ -3,10 +3,10 @@
 
 #include "fm/page_fm.h"
 
-#include "fm/frequence.h"
-#include "fm/stations.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "settings/frequence.h"
+#include "stations/stations.h"
 #include "ui/messages.h"
 
 #include <QAbstractListModel>
