@@ -43,6 +43,7 @@ std::string octets(const Tampon& t) {
 
 // A player on drive d0 holding 600 bytes 'a', a program folder, and a fake platform
 // whose calls fail as the test says: operation name -> the calls (1 for the first) that fail.
+// The platform's paths are written with its own separator, '/', on every system.
 class Protocole : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,9 +93,9 @@ TEST_F(Protocole, FindsThePlayerAndMeasuresIt) {
     Baladeur b(p_);
     const auto racine = b.trouver();
     ASSERT_TRUE(racine.ok());
-    EXPECT_EQ(racine.valeur(), (base_ / "d0").string() + "/");
-    EXPECT_EQ(b.chemin_du_joueur(), joueur().string());
-    EXPECT_EQ(b.chemin_a_charger(), joueur().string());
+    EXPECT_EQ(racine.valeur(), p_.disques[0].racine);
+    EXPECT_EQ(b.chemin_du_joueur(), p_.disques[0].racine + "settings.dat");
+    EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
     EXPECT_EQ(b.mesurer().valeur(), 600u);
     EXPECT_EQ(b.dossier_programme(), p_.programme);
 
@@ -102,7 +103,7 @@ TEST_F(Protocole, FindsThePlayerAndMeasuresIt) {
     const auto t = b.mesurer();
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.echec().pas, Pas::mesure);
-    EXPECT_EQ(t.echec().chemin, joueur().string());
+    EXPECT_EQ(t.echec().chemin, p_.disques[0].racine + "settings.dat");
     EXPECT_EQ(t.echec().echec.code, std::errc::no_such_file_or_directory);
 
     Baladeur perdu(p_);
@@ -164,17 +165,17 @@ TEST_F(Protocole, WriteAttributeSequenceOnEveryFailingStep) {
         EXPECT_EQ(r.ok(), !c.pas.has_value());
         if (c.pas) {
             EXPECT_EQ(r.echec().pas, *c.pas);
-            EXPECT_EQ(r.echec().chemin, joueur().string());
+            EXPECT_EQ(r.echec().chemin, p_.disques[0].racine + "settings.dat");
             EXPECT_EQ(r.echec().echec.code, std::errc::io_error);
         }
         std::vector<Attributs> demandes;
         for (const auto& [chemin, a] : p_.attributs_demandes) {
-            EXPECT_EQ(chemin, joueur().string());
+            EXPECT_EQ(chemin, p_.disques[0].racine + "settings.dat");
             demandes.push_back(a);
         }
         EXPECT_EQ(demandes, c.demandes);
         EXPECT_EQ(contenu(joueur()) == octets(b.image()), c.ecrit);
-        EXPECT_EQ(b.chemin_a_charger(), joueur().string());
+        EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(Protocole, FailedBackupRemovesOnlyWhatItMade) {
 
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.echec().pas, Pas::sauvegarde);
-        EXPECT_EQ(r.echec().chemin, copie.string());
+        EXPECT_EQ(r.echec().chemin, p_.programme + "settings.dat");
         EXPECT_EQ(r.echec().echec.code, std::errc::io_error);
         EXPECT_EQ(fs::exists(copie), c.reste);
         EXPECT_EQ(b.sauvegarde_presente(), c.reste);
@@ -268,7 +269,7 @@ TEST_F(Protocole, BackupNameInAnotherCase) {
         }
         Baladeur b = trouve();
 
-        EXPECT_EQ(b.chemin_sauvegarde(), (programme() / c.chemin).string());
+        EXPECT_EQ(b.chemin_sauvegarde(), p_.programme + c.chemin);
         EXPECT_EQ(b.sauvegarde_presente(), c.presente);
         ASSERT_TRUE(b.sauvegarder().ok());
         EXPECT_EQ(contenu(programme() / c.chemin), octets(b.image()));
@@ -290,8 +291,8 @@ TEST_F(Protocole, Restore) {
     ASSERT_TRUE(lus.ok());
     EXPECT_EQ(lus.valeur(), 600u);
     EXPECT_EQ(octets(b.image()), std::string(600, 'c'));
-    EXPECT_EQ(b.chemin_a_charger(), (programme() / "SETTINGS.DAT").string());
-    EXPECT_EQ(b.chemin_du_joueur(), joueur().string());
+    EXPECT_EQ(b.chemin_a_charger(), p_.programme + "SETTINGS.DAT");
+    EXPECT_EQ(b.chemin_du_joueur(), p_.disques[0].racine + "settings.dat");
 
     // Loading again reads the backup, as long as nothing else was chosen.
     poser(programme() / "SETTINGS.DAT", std::string(600, 'd'));
@@ -299,7 +300,7 @@ TEST_F(Protocole, Restore) {
     EXPECT_EQ(octets(b.image()), std::string(600, 'd'));
 
     ASSERT_TRUE(b.ecrire().ok());
-    EXPECT_EQ(b.chemin_a_charger(), joueur().string());
+    EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
     EXPECT_EQ(contenu(joueur()), std::string(600, 'd'));
     EXPECT_EQ(contenu(programme() / "SETTINGS.DAT"), std::string(600, 'd'));
 
@@ -307,14 +308,14 @@ TEST_F(Protocole, Restore) {
     const auto rate = b.restaurer();
     ASSERT_FALSE(rate.ok());
     EXPECT_EQ(rate.echec().pas, Pas::lecture);
-    EXPECT_EQ(rate.echec().chemin, (programme() / "SETTINGS.DAT").string());
+    EXPECT_EQ(rate.echec().chemin, p_.programme + "SETTINGS.DAT");
 
     fs::remove(programme() / "SETTINGS.DAT");
     pannes_.clear();
     const auto absente = b.restaurer();
     ASSERT_FALSE(absente.ok());
     EXPECT_EQ(absente.echec().pas, Pas::lecture);
-    EXPECT_EQ(absente.echec().chemin, (programme() / "settings.dat").string());
+    EXPECT_EQ(absente.echec().chemin, p_.programme + "settings.dat");
 }
 
 } // namespace
