@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The portable folder: the executable with its station list, icon, launcher files, demo
-# player and README, all in one folder that the user unpacks in their own files. The
-# program writes its backup copy beside itself, so that folder must stay writable.
+# player, user's guide and README, all in one folder that the user unpacks in their own
+# files. The program writes its backup copy beside itself, so that folder must stay writable.
 #   cmake --install build --prefix DIR    the folder itself
 #   cpack --config build/CPackConfig.cmake    the same folder as a .tar.gz (.zip on Windows)
 # On Windows the folder holds only what the program loads (cmake/InstallWindows.cmake).
@@ -15,9 +15,11 @@ set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
-# The GPL travels with the program, beside its guide and its changes.
+# The GPL travels with the program, beside its guide and its changes. The README is the
+# short page that says what the program is; the guide is docs/guide.md.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION docs)
 
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
@@ -34,7 +36,7 @@ else()
                    ${PROJECT_SOURCE_DIR}/scripts/demo
           DESTINATION scripts)
   install(TARGETS ibead-demo RUNTIME DESTINATION outils)
-  # The README's pictures.
+  # The guide's pictures.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs
           FILES_MATCHING PATTERN "*.png")
 endif()

@@ -73,11 +73,11 @@ if(IBEAD_PYTHON3)
                   RESULT_VARIABLE ibead_markdown OUTPUT_QUIET ERROR_QUIET)
 endif()
 set(ibead_dossier "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}")
-# The README's user part as a page that opens with a double-click, with its pictures.
+# The user's guide as a page that opens with a double-click, with its pictures.
 if(ibead_markdown EQUAL 0)
   install(CODE "
     execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/lisez-moi.py\"
-                            \"${PROJECT_SOURCE_DIR}/README.md\" \"${ibead_dossier}\"
+                            \"${PROJECT_SOURCE_DIR}/docs/guide.md\" \"${ibead_dossier}\"
                     COMMAND_ERROR_IS_FATAL ANY)
   ")
 else()

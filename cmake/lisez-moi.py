@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The user part of README.md (all before the line "---" that precedes "# Pour les
-développeurs") as one HTML page that Windows opens with a double-click, with the pictures
-and files it links to copied beside it under the same relative paths.
-  lisez-moi.py README.md FOLDER     writes FOLDER/LISEZ-MOI.html and FOLDER/docs/..."""
+"""The user's guide as one HTML page that Windows opens with a double-click, with the
+pictures and files it links to copied beside it, each at its path in the source tree; the
+links are rewritten to those paths, as the page sits at the top of the folder.
+  lisez-moi.py docs/guide.md FOLDER     writes FOLDER/LISEZ-MOI.html and FOLDER/docs/..."""
 import html
 import os
 import re
@@ -22,21 +22,32 @@ th, td { border: 1px solid #bbb; padding: .25em .5em; text-align: left; vertical
 .windows { background: #eef4ff; border: 1px solid #9bb7e0; padding: .5em 1em; }"""
 
 
-def partie_utilisateur(texte):
-    m = re.search(r"^---\s*\n+# Pour les développeurs", texte, re.M)
-    if not m:
-        sys.exit("lisez-moi: README.md has no '---' line before '# Pour les développeurs'")
-    return texte[:m.start()]
+# The source tree: this script is in its cmake/ folder.
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def main():
-    readme, dossier = sys.argv[1], sys.argv[2]
-    racine = os.path.dirname(os.path.abspath(readme))
-    with open(readme, encoding="utf-8") as f:
-        texte = partie_utilisateur(f.read())
+    guide, dossier = sys.argv[1], sys.argv[2]
+    depart = os.path.dirname(os.path.abspath(guide))
+    with open(guide, encoding="utf-8") as f:
+        texte = f.read()
     corps = markdown.markdown(texte, extensions=["tables", "fenced_code", "toc", "sane_lists"],
                               output_format="html")
     titre = re.search(r"^# (.+)$", texte, re.M).group(1)
+
+    # Only files of the source tree: pictures and links to them, never an address.
+    copies = {}
+
+    def relocaliser(m):
+        lien = html.unescape(m.group(2))
+        source = os.path.normpath(os.path.join(depart, lien))
+        if not source.startswith(RACINE + os.sep) or not os.path.isfile(source):
+            sys.exit(f"lisez-moi: {lien} is not a file of the source tree")
+        cible = os.path.relpath(source, RACINE).replace(os.sep, "/")
+        copies[cible] = source
+        return f'{m.group(1)}="{html.escape(cible)}"'
+
+    corps = re.sub(r'(src|href)="(?![a-z]+:|#)([^"]+)"', relocaliser, corps)
     page = (
         '<!DOCTYPE html>\n<html lang="fr">\n<head>\n<meta charset="utf-8">\n'
         f"<title>{html.escape(titre)}</title>\n<style>\n{STYLE}\n</style>\n</head>\n<body>\n"
@@ -45,16 +56,11 @@ def main():
         "dossier.</p>\n"
         f"{corps}\n</body>\n</html>\n"
     )
-    # Only files of the source tree: pictures and links to them, never an address.
-    liens = sorted(set(re.findall(r'(?:src|href)="(?![a-z]+:|#)([^"]+)"', corps)))
     os.makedirs(dossier, exist_ok=True)
-    for lien in liens:
-        source = os.path.normpath(os.path.join(racine, html.unescape(lien)))
-        if not source.startswith(racine + os.sep) or not os.path.isfile(source):
-            sys.exit(f"lisez-moi: {lien} is not a file of the source tree")
-        cible = os.path.join(dossier, os.path.relpath(source, racine))
-        os.makedirs(os.path.dirname(cible), exist_ok=True)
-        shutil.copyfile(source, cible)
+    for cible, source in sorted(copies.items()):
+        chemin = os.path.join(dossier, cible)
+        os.makedirs(os.path.dirname(chemin), exist_ok=True)
+        shutil.copyfile(source, chemin)
     with open(os.path.join(dossier, "LISEZ-MOI.html"), "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
 
