@@ -6,11 +6,11 @@
 
 #include "commun.h"
 
-#include "fm/stations.h"
+#include "stations/stations.h"
 
+#include "outils/factice.h"
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
-#include "plateforme/factice.h"
 #include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"

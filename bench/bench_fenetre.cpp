@@ -11,7 +11,7 @@
 
 #include "app/form1.h"
 #include "fm/page_fm.h"
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 #include "plateforme/fichier.h"
 #include "ui/messages.h"
 

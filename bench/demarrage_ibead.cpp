@@ -11,7 +11,7 @@
 #include "premier_affichage.h"
 
 #include "app/form1.h"
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 #include "ui/icone.h"
 #include "ui/langue_police.h"
 #include "ui/messages.h"

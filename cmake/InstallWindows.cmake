@@ -51,18 +51,16 @@ macro(ibead_manque quoi)
 endmacro()
 
 # Both files are found by src/app/CMakeLists.txt, which copies them beside the built program.
-if(IBEAD_QTBASE_FR)
-  install(FILES ${IBEAD_QTBASE_FR} DESTINATION translations)
-  list(APPEND ibead_systeme "translations/qtbase_fr.qm=${IBEAD_QTBASE_FR}")
-else()
-  ibead_manque("qtbase_fr.qm not found (Debian: apt install qt6-translations-l10n)")
-endif()
-if(IBEAD_DEJAVU_SANS)
-  install(FILES ${IBEAD_DEJAVU_SANS} DESTINATION polices)
-  list(APPEND ibead_systeme "polices/DejaVuSans.ttf=${IBEAD_DEJAVU_SANS}")
-else()
-  ibead_manque("DejaVuSans.ttf not found (Debian: apt install fonts-dejavu-core)")
-endif()
+function(ibead_fichier_systeme variable dossier nom paquet)
+  if(${variable})
+    install(FILES ${${variable}} DESTINATION ${dossier})
+    set(ibead_systeme ${ibead_systeme} "${dossier}/${nom}=${${variable}}" PARENT_SCOPE)
+  else()
+    ibead_manque("${nom} not found (Debian: apt install ${paquet})")
+  endif()
+endfunction()
+ibead_fichier_systeme(IBEAD_QTBASE_FR translations qtbase_fr.qm qt6-translations-l10n)
+ibead_fichier_systeme(IBEAD_DEJAVU_SANS polices DejaVuSans.ttf fonts-dejavu-core)
 
 # Debian's python3, where apt puts python3-markdown.
 find_program(IBEAD_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -86,14 +84,11 @@ endif()
 # The notices: Qt's, from the notices/ that scripts/qt-windows keeps beside its Qt, and the
 # Debian copyright of each package that another shipped file comes from.
 if(IBEAD_QT_WINDOWS AND EXISTS "${IBEAD_QT_WINDOWS}/notices/sources-compilees" AND IBEAD_PYTHON3)
-  # The program's page, where its source is, stays text inside the install code.
-  string(REPLACE "\\" "\\\\" ibead_page "${IBEAD_MISE_A_JOUR}")
-  string(REPLACE "\"" "\\\"" ibead_page "${ibead_page}")
-  string(REPLACE "$" "\\$" ibead_page "${ibead_page}")
+  # The source archive's name and sum, which the source offers give.
   install(CODE "
     execute_process(COMMAND \"${IBEAD_PYTHON3}\" \"${CMAKE_CURRENT_LIST_DIR}/licences-windows.py\"
                             \"${IBEAD_QT_WINDOWS}\" \"${ibead_dossier}\"
-                            \"${ibead_page}\" ${ibead_systeme}
+                            \"${IBEAD_ARCHIVE_SOURCE}\" \"${IBEAD_SHA256_SOURCE}\" ${ibead_systeme}
                     COMMAND_ERROR_IS_FATAL ANY)
   ")
 else()

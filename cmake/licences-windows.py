@@ -4,10 +4,13 @@
 each third-party part compiled into the shipped Qt DLLs (from the notices/ folder that
 scripts/qt-windows keeps beside the built Qt), the Debian copyright of each package that
 another shipped file comes from, what Qt this is and where its source is, and an index.
-  licences-windows.py QT_DIR FOLDER PAGE [ZIP_PATH=SYSTEM_FILE...]
-FOLDER is the folder of reglages-ibead.exe; PAGE the program's page, where its source is;
-each ZIP_PATH=SYSTEM_FILE names a shipped file (relative to FOLDER) and the system file
-that it was copied from."""
+  licences-windows.py QT_DIR FOLDER SOURCE_ARCHIVE SOURCE_SHA256 [ZIP_PATH=SYSTEM_FILE...]
+FOLDER is the folder of reglages-ibead.exe; SOURCE_ARCHIVE the name of the program's source
+archive, published beside the zip, and SOURCE_SHA256 its SHA-256 ("" when not known); each
+ZIP_PATH=SYSTEM_FILE names a shipped file (relative to FOLDER) and the system file that it
+was copied from. Debian's source packages are offered as the files that scripts/qt-windows
+keeps in QT_DIR/sources-debian/ and that scripts/paquets publishes in sources-tierces/."""
+import hashlib
 import os
 import shutil
 import subprocess
@@ -47,9 +50,64 @@ def win(rel):
     return rel.replace("/", "\\")
 
 
+def source_de(paquet):
+    """Debian's source package of a binary package, and its version."""
+    sortie = subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version}",
+                             paquet], capture_output=True, text=True, check=True)
+    return sortie.stdout.split()
+
+
+# What each shipped system file's Debian copyright file names for it, checked against that
+# file: (the line that must be in it, the licence, where its text is).
+LICENCES_SYSTEME = {
+    "libstdc++-6.dll": ("GCC RUNTIME LIBRARY EXCEPTION",
+                        "GPL-3.0-or-later avec l'exception GCC Runtime Library 3.1",
+                        "GPL-3.0.txt ; l'exception : {copyright}"),
+    "libgcc_s_seh-1.dll": ("GCC RUNTIME LIBRARY EXCEPTION",
+                           "GPL-3.0-or-later avec l'exception GCC Runtime Library 3.1",
+                           "GPL-3.0.txt ; l'exception : {copyright}"),
+    "libwinpthread-1.dll": ("Files: mingw-w64-libraries/winpthreads/*\nCopyright: 2011-2016 "
+                            "mingw-w64 project\nLicense: expat",
+                            "MIT (expat), avec des parties BSD-3-Clause et du domaine public",
+                            "{copyright}, paragraphes mingw-w64-libraries/winpthreads"),
+    "qtbase_fr.qm": ("License: GPL-3 with Qt-1.0 exception",
+                     "GPL-3.0 avec l'exception Qt 1.0",
+                     "GPL-3.0.txt ; l'exception : {copyright}"),
+    "DejaVuSans.ttf": ("License: bitstream-vera",
+                       "licence Bitstream Vera (les changements de DejaVu sont dans le domaine"
+                       " public)", "{copyright}"),
+}
+
+
+def sources_publiees(qt, paquet, version):
+    """The files of a Debian source package kept in the Qt cache, with their SHA-256."""
+    dossier = os.path.join(qt, "sources-debian", f"{paquet}_{version}")
+    if not os.path.isdir(dossier):
+        return []
+    fichiers = []
+    for nom in sorted(os.listdir(dossier)):
+        with open(os.path.join(dossier, nom), "rb") as f:
+            fichiers.append((nom, hashlib.sha256(f.read()).hexdigest()))
+    return fichiers
+
+
+def offre_source(qt, paquet, version):
+    """Where a Debian source package is: beside the zip when it was kept, else Debian's."""
+    fichiers = sources_publiees(qt, paquet, version)
+    if fichiers:
+        lignes = [f"  sa source / its source : le paquet source Debian {paquet} {version},",
+                  "  publié à côté de cette archive, dans sources-tierces / published beside",
+                  "  this archive, in sources-tierces (SHA-256) :"]
+        lignes += [f"    {nom}\n      {somme}" for nom, somme in fichiers]
+        return lignes
+    return [f"  sa source / its source : le paquet source Debian {paquet} {version}",
+            f"  (apt-get source {paquet}={version} ;",
+            f"  https://snapshot.debian.org/package/{paquet}/{version}/)"]
+
+
 def main():
-    qt, dossier, page = sys.argv[1:4]
-    systeme = [a.split("=", 1) for a in sys.argv[4:]]
+    qt, dossier, archive_source, somme_source = sys.argv[1:5]
+    systeme = [a.split("=", 1) for a in sys.argv[5:]]
     notices = os.path.join(qt, "notices")
     licences = os.path.join(dossier, "licences")
     shutil.rmtree(licences, ignore_errors=True)
@@ -77,8 +135,11 @@ def main():
         "",
         "reglages-ibead.exe",
         "  Réglages i-bead, (c) 2026 Les développeurs de Réglages i-bead,",
-        "  GPL-3.0-or-later : GPL-3.0.txt ; ses sources, dont scripts/qt-windows qui a",
-        f"  construit le Qt de ce dossier / its source, with scripts/qt-windows : {page}",
+        "  GPL-3.0-or-later : GPL-3.0.txt ; sa source, avec scripts/qt-windows qui a",
+        "  construit le Qt de ce dossier / its source, with scripts/qt-windows : le fichier",
+        f"  {archive_source}, publié à côté de cette archive / published beside this",
+        "  archive" + (f" (SHA-256 {somme_source})" if somme_source else " (SHA-256 : SHA256SUMS)")
+        + " ;",
         "  avec le point d'entrée de Qt (src/entrypoint/qtentrypoint_win.cpp),",
         "  (c) 2019 The Qt Company Ltd., BSD-3-Clause : qt\\LICENSES\\BSD-3-Clause.txt",
         "",
@@ -113,16 +174,22 @@ def main():
 
     for rel, fichier in systeme:
         paquet, version = paquet_de(fichier)
-        copier(os.path.join("/usr/share/doc", paquet, "copyright"), dossier,
-               f"licences/{paquet}/copyright.txt")
+        copyright_txt = f"{paquet}\\copyright.txt"
+        copyright_systeme = os.path.join("/usr/share/doc", paquet, "copyright")
+        copier(copyright_systeme, dossier, f"licences/{paquet}/copyright.txt")
+        nom = rel.split("/")[-1]
+        if nom not in LICENCES_SYSTEME:
+            sys.exit(f"licences-windows: no licence known for {rel}")
+        attendu, licence, texte = LICENCES_SYSTEME[nom]
+        with open(copyright_systeme, encoding="utf-8") as f:
+            if attendu not in f.read():
+                sys.exit(f"licences-windows: {copyright_systeme} no longer says: {attendu}")
         index += [win(rel),
                   f"  du paquet Debian / from the Debian package {paquet} {version} ;",
-                  f"  copyright et licence / copyright and licence : {paquet}\\copyright.txt"]
-        if rel.lower().endswith(".dll") and rel.lower().startswith(("libstdc++", "libgcc")):
-            index.append("  (GPL-3.0-or-later avec l'exception GCC Runtime Library 3.1, dont le"
-                         " texte est dans ce fichier)")
-        index += ["  Les textes que ce fichier désigne dans /usr/share/common-licenses :",
-                  "  GPL-3 : GPL-3.0.txt ; LGPL-3 : LGPL-3.0.txt.", ""]
+                  f"  copyright : {copyright_txt}",
+                  f"  licence : {licence} : {texte.format(copyright=copyright_txt)}"]
+        index += offre_source(qt, *source_de(paquet))
+        index.append("")
     ecrire_texte(os.path.join(licences, "LISEZ-MOI.txt"), index)
 
     dlls = ", ".join(win(d) for d in sorted(par_dll)
@@ -148,9 +215,18 @@ def main():
         "LISEZ-MOI.txt.",
         "",
         "Les sources de ce Qt, correctifs de Debian compris :",
+        *(["  - à côté de cette archive, dans sources-tierces (SHA-256) :"]
+          + [f"      {nom}\n        {somme}" for nom, somme in
+             sources_publiees(qt, nom_paquet, version_deb)]
+          + [f"    dpkg-source -x {nom_paquet}_{version_deb}.dsc les décompresse, correctifs",
+             "    de Debian appliqués ;"]
+          if sources_publiees(qt, nom_paquet, version_deb) else []),
         f"  - sur Debian 12 : apt-get source {nom_paquet}={version_deb}",
         f"  - https://snapshot.debian.org/package/{nom_paquet}/{version_deb}/",
         f"  - https://sources.debian.org/src/{nom_paquet}/{version_deb}/",
+        "",
+        f"Les scripts qui l'ont construit (scripts/qt-windows) sont dans {archive_source},",
+        "publié à côté de cette archive.",
         "",
         "Vous pouvez remplacer ces DLL par votre propre construction de Qt (modifiée ou non),",
         f"faite à partir de ces sources : Qt {version_qt}, avec le même compilateur et les mêmes",
@@ -160,8 +236,9 @@ def main():
         "English: these DLLs are Qt " + version_qt + ", built from Debian's source package",
         f"{nom_paquet} {version_deb} with the options above, for 64-bit Windows with",
         "MinGW-w64 (Debian 12's g++ 12, posix threads). Qt is licensed to you under the GNU",
-        "LGPL version 3 (LGPL-3.0.txt, with GPL-3.0.txt). The source: the commands and",
-        "addresses above. You may replace these DLLs with your own build of that Qt",
+        "LGPL version 3 (LGPL-3.0.txt, with GPL-3.0.txt). The source: in sources-tierces,",
+        f"beside this archive, and its build scripts in {archive_source}; also through the",
+        "commands and addresses above. You may replace these DLLs with your own build of that Qt",
         "(modified or not), made with the same compiler and options.",
     ]
     ecrire_texte(os.path.join(licences, "Qt.txt"), qt_txt)

@@ -3,6 +3,9 @@
 """The user's guide as one HTML page that Windows opens with a double-click, with the
 pictures and files it links to copied beside it, each at its path in the source tree; the
 links are rewritten to those paths, as the page sits at the top of the folder.
+The page is for the Windows folder: its "## Windows" part comes first, right after the
+introduction, and the parts marked LINUX_SEULEMENT (a comment under their title: what the
+zip does not hold, such as the Linux install and the demo player) are left out.
   lisez-moi.py docs/guide.md FOLDER     writes FOLDER/LISEZ-MOI.html and FOLDER/docs/..."""
 import html
 import os
@@ -18,8 +21,20 @@ img { max-width: 100%; border: 1px solid #ccc; }
 code, pre { font-family: Consolas, "DejaVu Sans Mono", monospace; background: #f4f4f4; }
 pre { padding: .6em; overflow-x: auto; }
 table { border-collapse: collapse; }
-th, td { border: 1px solid #bbb; padding: .25em .5em; text-align: left; vertical-align: top; }
-.windows { background: #eef4ff; border: 1px solid #9bb7e0; padding: .5em 1em; }"""
+th, td { border: 1px solid #bbb; padding: .25em .5em; text-align: left; vertical-align: top; }"""
+
+LINUX_SEULEMENT = "<!-- LISEZ-MOI.html : sans cette partie -->"
+
+
+def pour_windows(texte):
+    """The guide's parts in the Windows page's order, without the Linux-only ones."""
+    parties = re.split(r"(?m)^(?=## )", texte)
+    intro, parties = parties[0], parties[1:]
+    gardees = [p for p in parties if LINUX_SEULEMENT not in p]
+    windows = [p for p in gardees if p.startswith("## Windows\n")]
+    if len(windows) != 1:
+        sys.exit("lisez-moi: the guide has no single '## Windows' part")
+    return intro + "".join(windows + [p for p in gardees if p is not windows[0]])
 
 
 # The source tree: this script is in its cmake/ folder.
@@ -30,7 +45,7 @@ def main():
     guide, dossier = sys.argv[1], sys.argv[2]
     depart = os.path.dirname(os.path.abspath(guide))
     with open(guide, encoding="utf-8") as f:
-        texte = f.read()
+        texte = pour_windows(f.read())
     corps = markdown.markdown(texte, extensions=["tables", "fenced_code", "toc", "sane_lists"],
                               output_format="html")
     titre = re.search(r"^# (.+)$", texte, re.M).group(1)
@@ -51,9 +66,6 @@ def main():
     page = (
         '<!DOCTYPE html>\n<html lang="fr">\n<head>\n<meta charset="utf-8">\n'
         f"<title>{html.escape(titre)}</title>\n<style>\n{STYLE}\n</style>\n</head>\n<body>\n"
-        '<p class="windows">Sous Windows, voyez d\'abord la partie '
-        '<a href="#windows">Windows</a> : comment lancer le programme et ce que contient son '
-        "dossier.</p>\n"
         f"{corps}\n</body>\n</html>\n"
     )
     os.makedirs(dossier, exist_ok=True)

@@ -13,8 +13,8 @@
 
 #include "memoire.h"
 
-#include "fm/stations.h"
-#include "reference_utf32.h"
+#include "stations/reference_utf32.h"
+#include "stations/stations.h"
 
 #include <cstdlib>
 #include <memory>

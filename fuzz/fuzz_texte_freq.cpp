@@ -5,7 +5,7 @@
 
 #include "memoire.h"
 
-#include "fm/frequence.h"
+#include "settings/frequence.h"
 
 #include <cstddef>
 #include <cstdint>

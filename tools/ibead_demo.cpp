@@ -11,12 +11,12 @@
 //     prints the drive root that the program would take for the player, found by the
 //     same scan; exits with 1 when there is none.
 
-#include "egaliseur/courbes_defaut.h"
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
 #include "plateforme/fichier.h"
 #include "plateforme/plateforme.h"
 #include "settings/champs.h"
+#include "settings/courbes_defaut.h"
 #include "settings/encodages.h"
 #include "settings/tampon.h"
 

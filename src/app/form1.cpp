@@ -3,12 +3,12 @@
 
 #include "app/form1.h"
 
+#include "baladeur/chargement.h"
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
-#include "plateforme/balayage.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 #include "ui/controles.h"
@@ -41,8 +41,6 @@ constexpr int hauteur_exterieure = 6930;
 constexpr int largeur_client = 447;
 constexpr int hauteur_client = 431;
 
-constexpr char nom_settings[] = "settings.dat";
-
 // Functions, not static QStrings: nothing to build before main() or to free after it.
 QString texte_charge() {
     return QStringLiteral("fichier bien chargé");
@@ -55,21 +53,6 @@ QString texte_sauve() {
 }
 QString texte_inconnu() {
     return QStringLiteral("je ne reconnais pas un I-BEAD muni du firmware 2,226");
-}
-
-bool finit_par(const std::string& texte, const std::string& fin) {
-    return texte.size() >= fin.size() &&
-           texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
-}
-
-// Spaces only, as the root's own trimming does; a tab stays.
-std::string sans_espaces(const std::string& texte) {
-    const auto debut = texte.find_first_not_of(' ');
-    if (debut == std::string::npos) {
-        return {};
-    }
-    const auto fin = texte.find_last_not_of(' ');
-    return texte.substr(debut, fin - debut + 1);
 }
 
 // The hint line: its text wrapped at its width, one line per line spacing of its font in
@@ -119,6 +102,32 @@ QString nombre_signe(long long n) {
     return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
 }
 
+// The load's steps, done by the pages.
+class ChargementPages final : public EtapesChargement {
+public:
+    ChargementPages(PageGenerale& g, PageFm& f, PageEgaliseur& e, PageParametre& p, PageSrs& s)
+        : generale_(g), fm_(f), egaliseur_(e), parametre_(p), srs_(s) {}
+
+    void courbes_defaut() override { egaliseur_.remplir_egal_defaut(); }
+    bool egal_actif() override { return egaliseur_.charger_egal_actif(); }
+    void frequences() override { fm_.charger_frequences(); }
+    bool preset_fm() override { return fm_.charger_preset(); }
+    bool parametres() override { return parametre_.charger(); }
+    bool options_srs() override { return srs_.charger_options(); }
+    bool touche_ab() override { return generale_.charger_touche_ab(); }
+    bool contraste() override { return generale_.charger_contraste(); }
+    void niveaux() override { srs_.charger_niveaux(); }
+    bool courbe_choisie() override { return egaliseur_.charger_courbe_choisie(); }
+    void fin() override { generale_.afficher_contraste(); }
+
+private:
+    PageGenerale& generale_;
+    PageFm& fm_;
+    PageEgaliseur& egaliseur_;
+    PageParametre& parametre_;
+    PageSrs& srs_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -166,10 +175,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      plateforme_(plateforme), dossier_programme_(plateforme.dossier_programme()) {
-    if (!finit_par(dossier_programme_, std::string(1, plateforme_.separateur()))) {
-        dossier_programme_ += plateforme_.separateur();
-    }
+      baladeur_(plateforme) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(titre_fenetre);
     setWindowIcon(icone_programme());
@@ -240,6 +246,7 @@ Form1::Form1(Plateforme& plateforme, QWidget* parent)
     Label14->installEventFilter(this);
 
     const Statut st = [this](const QString& t) { statut(t); };
+    Tampon& tampon = baladeur_.image();
     generale = new PageGenerale(this, tampon, st);
     page_fm = new PageFm(this, tampon, st);
     egaliseur = new PageEgaliseur(this, tampon, st);
@@ -385,50 +392,40 @@ bool Form1::Form_Load() {
     centrer();
 
     // Pending events run during the scan, and each find shows on the root label.
-    auto [racine, nom] = balayer(plateforme_, nom_settings, [this](const std::string& trouve) {
+    const auto racine = baladeur_.trouver([this](const std::string& trouve) {
         QCoreApplication::processEvents();
         if (!trouve.empty()) {
             Label11->definir(chemin_affiche(trouve));
         }
         QCoreApplication::processEvents();
     });
-    if (racine.empty()) {
+    if (!racine) {
         Messages::afficher(this, QStringLiteral("l'i-bead n'a pas été trouvé"));
         return false;
     }
 
-    const std::string separateur(1, plateforme_.separateur());
-    racine = sans_espaces(racine);
-    if (!finit_par(racine, separateur)) {
-        racine += separateur;
-    }
-    // The name as the drive lists it: a FAT drive on Linux may show SETTINGS.DAT.
-    const std::string chemin = racine + nom;
-
     // A file gone since the scan cannot be measured: said in words, then treated as a file
     // of the wrong size.
-    const auto t = plateforme_.taille(chemin);
-    if (!t) {
+    if (const auto t = baladeur_.mesurer(); !t) {
         Messages::afficher(this, QStringLiteral("attention : la taille du fichier %1 ne peut pas "
                                                 "être lue (%2)")
-                                     .arg(chemin_affiche(chemin), raison_affichee(t.echec().code)));
+                                     .arg(chemin_affiche(t.echec().chemin),
+                                          raison_affichee(t.echec().echec.code)));
     } else if (t.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("attention") +
                                      nombre_signe(static_cast<long long>(t.valeur())));
     }
 
-    Label11->definir(chemin_affiche(racine));
+    Label11->definir(chemin_affiche(racine.valeur()));
     egaliseur->remplir_combo1();
-    chemin_ibead = chemin;
     // Measured again: a file mended while the first message was open is the player's.
-    if (const auto t2 = plateforme_.taille(chemin_ibead); !t2 || t2.valeur() != taille_tampon) {
+    if (const auto t2 = baladeur_.mesurer(); !t2 || t2.valeur() != taille_tampon) {
         Messages::afficher(this, QStringLiteral("je ne reconnait pas l'ibead"));
         enreg_ibead->setEnabled(false);
     }
-    chemin_actif = chemin_ibead;
     fin_init();
-    page_fm->remplir_villes(plateforme_, dossier_programme_);
-    Command2->setEnabled(sauvegarde_presente());
+    page_fm->remplir_villes(baladeur_.plateforme(), baladeur_.dossier_programme());
+    Command2->setEnabled(baladeur_.sauvegarde_presente());
     return true;
 }
 
@@ -438,111 +435,41 @@ void Form1::echec_chargement() {
 }
 
 void Form1::fin_init() {
-    if (const auto lus = plateforme_.lire_fichier(chemin_actif, tampon); !lus) {
+    afficher_image(baladeur_.charger_image().ok());
+}
+
+void Form1::afficher_image(bool lue) {
+    ChargementPages etapes(*generale, *page_fm, *egaliseur, *parametre, *srs);
+    if (!lue || !charger(etapes)) {
         echec_chargement();
         return;
     }
-    egaliseur->remplir_egal_defaut();
-
-    // Each page sets its controls from the image in turn, their rules running as they are
-    // set; the first value that cannot be shown stops the load there.
-    const std::function<bool()> etapes[] = {
-        [this] { return egaliseur->charger_egal_actif(); },
-        [this] {
-            page_fm->charger_frequences();
-            return page_fm->charger_preset();
-        },
-        [this] { return parametre->charger(); },
-        [this] { return srs->charger_options(); },
-        [this] { return generale->charger_touche_ab(); },
-        [this] { return generale->charger_contraste(); },
-        [this] {
-            srs->charger_niveaux();
-            return egaliseur->charger_courbe_choisie();
-        },
-    };
-    for (const auto& etape : etapes) {
-        if (!etape()) {
-            echec_chargement();
-            return;
-        }
-    }
-    generale->afficher_contraste();
     statut(texte_charge());
 }
 
-void Form1::signaler(const QString& action, const std::string& chemin, const Echec& echec) {
-    Messages::afficher(this, QStringLiteral("%1\n%2\n%3")
-                                 .arg(action, chemin_affiche(chemin), raison_affichee(echec.code)));
+void Form1::signaler(const QString& action, const Panne& panne) {
+    Messages::afficher(
+        this, QStringLiteral("%1\n%2\n%3")
+                  .arg(action, chemin_affiche(panne.chemin), raison_affichee(panne.echec.code)));
 }
 
 void Form1::enreg_ibead_Click() {
-    chemin_actif = chemin_ibead;
-    const std::string chemin = chemin_ibead;
-    const QString non_ecrit = QStringLiteral("Le fichier n'a pas été écrit :");
-    const QString attributs =
-        QStringLiteral("Les attributs du fichier n'ont pas pu être changés :");
-    const Attributs proteges{true, true, true};
-
-    // Never create the player's file: a drive gone may leave its empty mount folder.
-    if (const auto t = plateforme_.taille(chemin); !t) {
-        signaler(non_ecrit, chemin, t.echec());
-        return;
-    }
-    // After a failure the file, if still there, gets its protection back.
-    auto reproteger = [&] {
-        if (plateforme_.taille(chemin)) {
-            (void)plateforme_.fixer_attributs(chemin, proteges);
-        }
-    };
-    if (const auto r = plateforme_.fixer_attributs(chemin, Attributs{true, true, false}); !r) {
-        signaler(attributs, chemin, r.echec());
-        reproteger();
-        return;
-    }
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, nullptr); !r) {
-        signaler(non_ecrit, chemin, r.echec());
-        reproteger();
-        return;
-    }
-    if (const auto r = plateforme_.fixer_attributs(chemin, proteges); !r) {
-        signaler(attributs, chemin, r.echec());
-        reproteger(); // once more: the bytes are there, the protection should be too
+    const auto r = baladeur_.ecrire();
+    if (!r) {
+        const bool attributs =
+            r.echec().pas == Pas::deprotection || r.echec().pas == Pas::protection;
+        signaler(attributs ? QStringLiteral("Les attributs du fichier n'ont pas pu être changés :")
+                           : QStringLiteral("Le fichier n'a pas été écrit :"),
+                 r.echec());
         return;
     }
     statut(texte_ecrit());
 }
 
-std::string Form1::chemin_sauvegarde() {
-    std::string nom = nom_settings;
-    if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
-        bool exact = false;
-        for (const auto& n : *l) {
-            exact = exact || n == nom;
-        }
-        if (!exact && l->size() == 1) {
-            nom = l->front();
-        }
-    }
-    return dossier_programme_ + nom;
-}
-
-bool Form1::sauvegarde_presente() {
-    const auto l = plateforme_.lister(dossier_programme_, nom_settings);
-    return l && l->size() == 1;
-}
-
 void Form1::Command8_Click() {
-    const std::string chemin = chemin_sauvegarde();
-    bool nouvelle = false;
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, &nouvelle); !r) {
-        // A backup created by this failed write (a full disk) holds nothing: removed, it
-        // cannot pass for a backup later. Whatever was there before stays.
-        if (nouvelle) {
-            (void)plateforme_.supprimer(chemin);
-        }
-        signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), chemin, r.echec());
-        Command2->setEnabled(sauvegarde_presente());
+    if (const auto r = baladeur_.sauvegarder(); !r) {
+        signaler(QStringLiteral("La sauvegarde n'a pas été écrite :"), r.echec());
+        Command2->setEnabled(baladeur_.sauvegarde_presente());
         return;
     }
     statut(texte_sauve());
@@ -550,8 +477,7 @@ void Form1::Command8_Click() {
 }
 
 void Form1::Command2_Click() {
-    chemin_actif = chemin_sauvegarde();
-    fin_init();
+    afficher_image(baladeur_.restaurer().ok());
 }
 
 } // namespace ibead

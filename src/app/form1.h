@@ -6,7 +6,7 @@
 // home page's labels, and the five pages. Start-up, load, write, backup and restore.
 
 #include "app/adresses.h"
-#include "commun/resultat.h"
+#include "baladeur/baladeur.h"
 #include "plateforme/plateforme.h"
 #include "settings/tampon.h"
 #include "ui/label_racine.h"
@@ -47,9 +47,9 @@ public:
     void fin_init();
 
     // What tests and tools may read; the controls are found by their object names.
-    const Tampon& image() const { return tampon; }
-    const std::string& chemin_du_joueur() const { return chemin_ibead; }
-    const std::string& chemin_a_charger() const { return chemin_actif; }
+    const Tampon& image() const { return baladeur_.image(); }
+    const std::string& chemin_du_joueur() const { return baladeur_.chemin_du_joueur(); }
+    const std::string& chemin_a_charger() const { return baladeur_.chemin_a_charger(); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -57,10 +57,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    Tampon tampon{};
-    // The system's own paths, as the scan found them.
-    std::string chemin_ibead;
-    std::string chemin_actif;
+    // The image and its paths; first, for the pages are given its image.
+    Baladeur baladeur_;
 
     // The window's own controls.
     QPushButton* Command5 = nullptr;    // "Général"
@@ -94,16 +92,12 @@ private:
     void centrer();
     void ordre_tabulation();
     void echec_chargement();
+    // Shows the image just read on every page, or says why it could not be read.
+    void afficher_image(bool lue);
     void enreg_ibead_Click();
     void Command8_Click();
     void Command2_Click();
-    // The backup beside the program, under the name it already has when present.
-    std::string chemin_sauvegarde();
-    bool sauvegarde_presente();
-    void signaler(const QString& action, const std::string& chemin, const Echec& echec);
-
-    Plateforme& plateforme_;
-    std::string dossier_programme_;
+    void signaler(const QString& action, const Panne& panne);
 };
 
 } // namespace ibead

@@ -33,10 +33,11 @@ struct Echec {
     std::error_code code;
 };
 
-template <class T> class [[nodiscard]] Resultat {
+// E is what a failure carries: the system's Echec, or a caller's own account of it.
+template <class T, class E = Echec> class [[nodiscard]] Resultat {
 public:
     Resultat(T valeur) : valeur_(std::move(valeur)) {}
-    Resultat(Echec echec) : echec_(std::move(echec)) {}
+    Resultat(E echec) : echec_(std::move(echec)) {}
 
     bool ok() const { return valeur_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -45,25 +46,25 @@ public:
     T&& valeur() && { return std::move(*valeur_); }
     const T* operator->() const { return &*valeur_; }
     const T& operator*() const { return *valeur_; }
-    const Echec& echec() const { return echec_; }
+    const E& echec() const { return echec_; }
 
 private:
     std::optional<T> valeur_;
-    Echec echec_{};
+    E echec_{};
 };
 
-template <> class [[nodiscard]] Resultat<void> {
+template <class E> class [[nodiscard]] Resultat<void, E> {
 public:
     Resultat() = default;
-    Resultat(Echec echec) : reussi_(false), echec_(std::move(echec)) {}
+    Resultat(E echec) : reussi_(false), echec_(std::move(echec)) {}
 
     bool ok() const { return reussi_; }
     explicit operator bool() const { return ok(); }
-    const Echec& echec() const { return echec_; }
+    const E& echec() const { return echec_; }
 
 private:
     bool reussi_ = true;
-    Echec echec_{};
+    E echec_{};
 };
 
 inline Echec echec_errno(Etape etape, int err) {

@@ -3,8 +3,8 @@
 
 #include "egaliseur/page_egaliseur.h"
 
-#include "egaliseur/courbes_defaut.h"
 #include "settings/champs.h"
+#include "settings/courbes_defaut.h"
 #include "settings/encodages.h"
 #include "ui/messages.h"
 
@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+
+#include <iterator>
 
 namespace ibead {
 
@@ -33,10 +35,11 @@ const char* const noms_bandes[champs::nb_bandes] = {"62", "250", "1K", "4K", "16
 // The two-digit band names get the narrow label, the three-character ones the wide one.
 const int largeurs_noms_bandes[champs::nb_bandes] = {255, 375, 255, 255, 375};
 
-const char* const legendes_option1[champs::nb_egal_actif] = {
+const char* const legendes_option1[] = {
     "Normal", "Jazz",           "Pop",    "Rock",      "Classique", "Extrême basse", "Techno",
     "Dance",  "Live (concert)", "Reggae", "Personnel", "Auto",
 };
+static_assert(std::size(legendes_option1) == champs::nb_egal_actif);
 
 } // namespace
 

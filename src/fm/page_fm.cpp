@@ -3,10 +3,10 @@
 
 #include "fm/page_fm.h"
 
-#include "fm/frequence.h"
-#include "fm/stations.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "settings/frequence.h"
+#include "stations/stations.h"
 #include "ui/messages.h"
 
 #include <QAbstractListModel>
@@ -483,18 +483,25 @@ void PageFm::rechercher_ville() {
         std::string retenu;
         minuteur.start();
         unsigned lus = 0;
+        // Now and then the events run; after them the page may be gone, or another town
+        // asked for. True when this pass stops there.
+        const auto pause = [&](std::size_t taille) {
+            if (!temps_de_pause(minuteur, lus, taille))
+                return false;
+            QCoreApplication::processEvents();
+            if (!garde || relancer_)
+                return true;
+            minuteur.restart();
+            return false;
+        };
         while (auto enregistrement = lecteur.suivant_utf8()) {
             if (cle && correspond(*enregistrement, Vue8(*cle)))
                 retenu.assign(*enregistrement);
-            if (temps_de_pause(minuteur, lus, enregistrement->size())) {
-                QCoreApplication::processEvents();
-                if (!garde)
-                    return;
-                if (relancer_)
-                    break;
-                minuteur.restart();
-            }
+            if (pause(enregistrement->size()))
+                break;
         }
+        if (!garde)
+            return;
         const auto echec = lecteur.echec();
         lecteur.fermer();
         if (relancer_)
@@ -510,15 +517,11 @@ void PageFm::rechercher_ville() {
         lus = 0;
         for (const std::string& station : lignes_stations(Vue8(retenu))) {
             list1_->addItem(qtexte(station));
-            if (temps_de_pause(minuteur, lus, station.size())) {
-                QCoreApplication::processEvents();
-                if (!garde)
-                    return;
-                if (relancer_)
-                    break;
-                minuteur.restart();
-            }
+            if (pause(station.size()))
+                break;
         }
+        if (!garde)
+            return;
     } while (relancer_);
     list1_->setUpdatesEnabled(true);
     recherche_en_cours_ = false;

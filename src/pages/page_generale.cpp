@@ -11,15 +11,18 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <iterator>
+
 namespace ibead {
 
 namespace {
 
 const QColor couleur_frames = couleur_bgr(0x00C0FFC0); // 192, 255, 192
 
-const char* const legendes_option11[champs::nb_touche_ab] = {
+const char* const legendes_option11[] = {
     "SRS-WOW-3D", "Enregistrement", "Saut dossier", "Saut 10 plages", "retour 5 secondes",
 };
+static_assert(std::size(legendes_option11) == champs::nb_touche_ab);
 
 } // namespace
 

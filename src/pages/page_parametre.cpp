@@ -9,7 +9,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <vector>
+#include <iterator>
+#include <span>
 
 namespace ibead {
 
@@ -24,8 +25,25 @@ struct Groupe {
     int haut_premier; // top of button 0, in twips
     int pas;          // twips between two buttons
     int largeur;      // width of the buttons, in twips
-    std::vector<const char*> legendes;
+    std::span<const char* const> legendes;
 };
+
+// Each group's captions, top to bottom.
+const char* const legendes_option3[] = {"Normal",  "Répétition 1",   "Répétition tout",
+                                        "shuffle", "Shuffle répété", "Aléatoire répété"};
+const char* const legendes_option4[] = {"8 Khz",  "11 Khz", "16 Khz", "22 Khz",
+                                        "32 Khz", "44 Khz", "48 Khz"};
+const char* const legendes_option5[] = {"X 1", "X 2", "X 3", "X 4", "X 6", "X 8"};
+const char* const legendes_option6[] = {"Inhibée", "1 mn", "2 mn", "5 mn", "10 mn"};
+const char* const legendes_option7[] = {
+    "3 S", "5 Sec.", "10 Sec.", "20 Sec", "Allumé en permanence", "Eteint en permanece"};
+const char* const legendes_option8[] = {"I-Bead +charge", "Clef USB +charge"};
+static_assert(std::size(legendes_option3) == champs::nb_mode_repetition);
+static_assert(std::size(legendes_option4) == champs::nb_qualite_enreg);
+static_assert(std::size(legendes_option5) == champs::nb_vitesse_defil);
+static_assert(std::size(legendes_option6) == champs::nb_extinction_auto);
+static_assert(std::size(legendes_option7) == champs::nb_retroeclairage);
+static_assert(std::size(legendes_option8) == champs::nb_mode_usb);
 
 } // namespace
 
@@ -39,61 +57,18 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
     fond(this, QGuiApplication::palette().color(QPalette::Button));
 
     const Groupe groupes[] = {
-        {"Frame2",
-         "Modes répétition",
-         tw(0, 240, 2295, 2535),
-         "Option3",
-         champs::mode_repetition,
-         360,
-         240,
-         1695,
-         {"Normal", "Répétition 1", "Répétition tout", "shuffle", "Shuffle répété",
-          "Aléatoire répété"}},
-        {"Frame3",
-         "Qualité d'enregistrement",
-         tw(2280, 240, 2295, 2535),
-         "Option4",
-         champs::qualite_enreg,
-         360,
-         240,
-         1575,
-         {"8 Khz", "11 Khz", "16 Khz", "22 Khz", "32 Khz", "44 Khz", "48 Khz"}},
-        {"Frame4",
-         "Vitesse défilement des titres",
-         tw(4560, 240, 2295, 2535),
-         "Option5",
-         champs::vitesse_defil,
-         360,
-         240,
-         1455,
-         {"X 1", "X 2", "X 3", "X 4", "X 6", "X 8"}},
-        {"Frame5",
-         "extinction automatique",
-         tw(0, 2760, 2295, 2295),
-         "Option6",
-         champs::extinction_auto,
-         360,
-         240,
-         1215,
-         {"Inhibée", "1 mn", "2 mn", "5 mn", "10 mn"}},
-        {"Frame1",
-         "Extinction rétroéclairage",
-         tw(2280, 2760, 2295, 2295),
-         "Option7",
-         champs::retroeclairage,
-         240,
-         240,
-         1575,
-         {"3 S", "5 Sec.", "10 Sec.", "20 Sec", "Allumé en permanence", "Eteint en permanece"}},
-        {"Frame6",
-         "USB",
-         tw(4560, 2760, 2295, 2295),
-         "Option8",
-         champs::mode_usb,
-         240,
-         360,
-         1935,
-         {"I-Bead +charge", "Clef USB +charge"}},
+        {"Frame2", "Modes répétition", tw(0, 240, 2295, 2535), "Option3", champs::mode_repetition,
+         360, 240, 1695, legendes_option3},
+        {"Frame3", "Qualité d'enregistrement", tw(2280, 240, 2295, 2535), "Option4",
+         champs::qualite_enreg, 360, 240, 1575, legendes_option4},
+        {"Frame4", "Vitesse défilement des titres", tw(4560, 240, 2295, 2535), "Option5",
+         champs::vitesse_defil, 360, 240, 1455, legendes_option5},
+        {"Frame5", "extinction automatique", tw(0, 2760, 2295, 2295), "Option6",
+         champs::extinction_auto, 360, 240, 1215, legendes_option6},
+        {"Frame1", "Extinction rétroéclairage", tw(2280, 2760, 2295, 2295), "Option7",
+         champs::retroeclairage, 240, 240, 1575, legendes_option7},
+        {"Frame6", "USB", tw(4560, 2760, 2295, 2295), "Option8", champs::mode_usb, 240, 360, 1935,
+         legendes_option8},
     };
 
     for (std::size_t g = 0; g < groupes_.size(); ++g) {

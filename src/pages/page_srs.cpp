@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <iterator>
 #include <utility>
 
 namespace ibead {
@@ -17,9 +18,16 @@ namespace {
 
 const QColor couleur_page = couleur_bgr(0x00C0C0FF); // 255, 192, 192
 
-const char* const legendes_option9[champs::nb_ecouteurs] = {
+const char* const legendes_option9[] = {
     "Mini écouteurs", "Ecouteurs", "Casque", "Baffles", "Enceintes", "Grandes enceintes",
 };
+static_assert(std::size(legendes_option9) == champs::nb_ecouteurs);
+
+// Left to right, each with its left edge.
+const char* const legendes_option10[] = {"Graves", "Aigües"};
+const int gauches_option10[] = {240, 1800};
+static_assert(std::size(legendes_option10) == champs::nb_focus);
+static_assert(std::size(gauches_option10) == champs::nb_focus);
 
 QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, QRect g) {
     auto* f = new QGroupBox(legende, parent);
@@ -73,12 +81,12 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
     }
 
     QGroupBox* frame10 = cadre(this, "Frame10", QStringLiteral("Focus"), tw(120, 3960, 6495, 975));
-    couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Graves"),
-                                     tw(240, 360, 1935, 255)),
-                   couleur_page);
-    couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"), QStringLiteral("Aigües"),
-                                     tw(1800, 360, 1935, 255)),
-                   couleur_page);
+    for (int k = 0; k < champs::nb_focus; ++k) {
+        couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"),
+                                         QString::fromUtf8(legendes_option10[k]),
+                                         tw(gauches_option10[k], 360, 1935, 255)),
+                       couleur_page);
+    }
 
     // Only the headphone type reports an unsaved change.
     option9_.definir_regle([this](int k) {

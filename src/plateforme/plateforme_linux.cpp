@@ -188,63 +188,70 @@ Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
+namespace {
+
+// Both attribute calls start alike: the file's place, then whether it lies on FAT. `fat`
+// gets a descriptor that the FAT ioctls take, `autre` the place of a file elsewhere.
+template <class T, class SurFat, class Ailleurs>
+Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat, Ailleurs autre) {
     Descripteur lieu(designer(chemin));
     if (lieu.get() < 0) {
         return echec_errno(Etape::attributs, errno);
     }
-    const auto fat = fat_->est_fat(lieu.get());
-    if (!fat) {
-        return fat.echec();
+    const auto est_fat = acces.est_fat(lieu.get());
+    if (!est_fat) {
+        return est_fat.echec();
     }
-    if (*fat) {
+    if (*est_fat) {
         Descripteur fd(ouvrir_pour_ioctl(chemin));
         if (fd.get() < 0) {
             return echec_errno(Etape::attributs, errno);
         }
-        return fat_->ecrire(fd.get(), octet_fat(a));
+        return fat(fd.get());
     }
-    // Elsewhere read-only is the lack of write permission; hidden and system have no
-    // equivalent and are left aside.
-    struct stat st {};
-    if (::fstat(lieu.get(), &st) != 0) {
-        return echec_errno(Etape::attributs, errno);
-    }
-    const mode_t mode = st.st_mode & 07777;
-    const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-    if (voulu != mode && ::chmod(chemin.c_str(), voulu) != 0) { // O_PATH takes no fchmod
-        return echec_errno(Etape::attributs, errno);
-    }
-    return {};
+    return autre(lieu.get());
+}
+
+} // namespace
+
+Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
+    return selon_systeme<void>(
+        *fat_, chemin, [&](int fd) { return fat_->ecrire(fd, octet_fat(a)); },
+        [&](int lieu) -> Resultat<void> {
+            // Elsewhere read-only is the lack of write permission; hidden and system have
+            // no equivalent and are left aside.
+            struct stat st {};
+            if (::fstat(lieu, &st) != 0) {
+                return echec_errno(Etape::attributs, errno);
+            }
+            const mode_t mode = st.st_mode & 07777;
+            const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
+            if (voulu != mode && ::chmod(chemin.c_str(), voulu) != 0) { // O_PATH takes no fchmod
+                return echec_errno(Etape::attributs, errno);
+            }
+            return {};
+        });
 }
 
 Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
-    Descripteur lieu(designer(chemin));
-    if (lieu.get() < 0) {
-        return echec_errno(Etape::attributs, errno);
-    }
-    const auto fat = fat_->est_fat(lieu.get());
-    if (!fat) {
-        return fat.echec();
-    }
-    if (*fat) {
-        Descripteur fd(ouvrir_pour_ioctl(chemin));
-        if (fd.get() < 0) {
-            return echec_errno(Etape::attributs, errno);
-        }
-        const auto lu = fat_->lire(fd.get());
-        if (!lu) {
-            return lu.echec();
-        }
-        return attributs_fat(*lu);
-    }
-    struct stat st {};
-    if (::fstat(lieu.get(), &st) != 0) {
-        return echec_errno(Etape::attributs, errno);
-    }
-    Attributs a;
-    a.lecture_seule = (st.st_mode & 0222) == 0;
-    return a;
+    return selon_systeme<Attributs>(
+        *fat_, chemin,
+        [&](int fd) -> Resultat<Attributs> {
+            const auto lu = fat_->lire(fd);
+            if (!lu) {
+                return lu.echec();
+            }
+            return attributs_fat(*lu);
+        },
+        [](int lieu) -> Resultat<Attributs> {
+            struct stat st {};
+            if (::fstat(lieu, &st) != 0) {
+                return echec_errno(Etape::attributs, errno);
+            }
+            Attributs a;
+            a.lecture_seule = (st.st_mode & 0222) == 0;
+            return a;
+        });
 }
 
 std::string PlateformeLinux::dossier_programme() {
@@ -272,25 +279,6 @@ std::string PlateformeLinux::dossier_programme() {
 
 std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeLinux>();
-}
-
-Resultat<std::size_t> PlateformeLinux::lire_fichier(const std::string& chemin,
-                                                    std::span<std::uint8_t> octets) {
-    return ibead::lire_fichier(chemin, octets);
-}
-
-Resultat<void> PlateformeLinux::ecrire_fichier(const std::string& chemin,
-                                               std::span<const std::uint8_t> octets, bool* cree) {
-    return ibead::ecrire_fichier(chemin, octets, cree);
-}
-
-Resultat<void> PlateformeLinux::supprimer(const std::string& chemin) {
-    return supprimer_fichier(chemin);
-}
-
-Resultat<std::unique_ptr<FichierLecture>>
-PlateformeLinux::ouvrir_lecture(const std::string& chemin) {
-    return ibead::ouvrir_lecture(chemin);
 }
 
 } // namespace ibead

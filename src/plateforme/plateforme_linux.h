@@ -6,7 +6,7 @@
 // path separator "/" stands for the backslash of drive roots. Listing the drives reads the
 // mount table only: no mount point is opened until its current folder is asked for.
 
-#include "plateforme/plateforme.h"
+#include "plateforme/systeme.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +36,7 @@ std::unique_ptr<AccesFat> acces_fat_noyau();
 
 // Its calls keep no state between them, so a probe that hangs in the kernel can be left
 // behind on a thread of its own while the others go on.
-class PlateformeLinux : public Plateforme {
+class PlateformeLinux : public PlateformeSysteme {
 public:
     explicit PlateformeLinux(std::unique_ptr<AccesFat> fat = acces_fat_noyau(),
                              std::string mountinfo = "/proc/self/mountinfo");
@@ -49,12 +49,6 @@ public:
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
-    Resultat<std::size_t> lire_fichier(const std::string& chemin,
-                                       std::span<std::uint8_t> octets) override;
-    Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                                  bool* cree) override;
-    Resultat<void> supprimer(const std::string& chemin) override;
-    Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override;
     char separateur() const override { return '/'; }
 

@@ -282,23 +282,4 @@ std::unique_ptr<Plateforme> plateforme_systeme() {
     return std::make_unique<PlateformeWindows>();
 }
 
-Resultat<std::size_t> PlateformeWindows::lire_fichier(const std::string& chemin,
-                                                      std::span<std::uint8_t> octets) {
-    return ibead::lire_fichier(chemin, octets);
-}
-
-Resultat<void> PlateformeWindows::ecrire_fichier(const std::string& chemin,
-                                                 std::span<const std::uint8_t> octets, bool* cree) {
-    return ibead::ecrire_fichier(chemin, octets, cree);
-}
-
-Resultat<void> PlateformeWindows::supprimer(const std::string& chemin) {
-    return supprimer_fichier(chemin);
-}
-
-Resultat<std::unique_ptr<FichierLecture>>
-PlateformeWindows::ouvrir_lecture(const std::string& chemin) {
-    return ibead::ouvrir_lecture(chemin);
-}
-
 } // namespace ibead

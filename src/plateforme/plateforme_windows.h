@@ -5,7 +5,7 @@
 // The Windows platform: drive letters, per-drive current folders and the hidden, system
 // and read-only attributes of the file system itself, through the W functions.
 
-#include "plateforme/plateforme.h"
+#include "plateforme/systeme.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace ibead {
 
-class PlateformeWindows : public Plateforme {
+class PlateformeWindows : public PlateformeSysteme {
 public:
     PlateformeWindows() = default;
     // Used through a pointer to the interface, where a copy would slice.
@@ -28,12 +28,6 @@ public:
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
-    Resultat<std::size_t> lire_fichier(const std::string& chemin,
-                                       std::span<std::uint8_t> octets) override;
-    Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                                  bool* cree) override;
-    Resultat<void> supprimer(const std::string& chemin) override;
-    Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override;
     char separateur() const override { return '\\'; }
 };

@@ -55,11 +55,4 @@ Messages::Repondeur Messages::remplacer(Repondeur r) {
     return std::exchange(repondeur(), std::move(r));
 }
 
-MessagesEnregistres::MessagesEnregistres()
-    : precedent_(Messages::remplacer([this](const QString& t) { textes << t; })) {}
-
-MessagesEnregistres::~MessagesEnregistres() {
-    Messages::remplacer(std::move(precedent_));
-}
-
 } // namespace ibead

@@ -6,7 +6,6 @@
 // box on screen.
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -31,19 +30,5 @@ public:
 QString raison_affichee(std::error_code code);
 // A path of the platform as shown to the user; bytes that are no text show as U+FFFD.
 QString chemin_affiche(const std::string& chemin);
-
-// Test helper: records the messages shown while it lives; the latest one alive records,
-// and the one before takes over again when it ends.
-class MessagesEnregistres {
-public:
-    MessagesEnregistres();
-    ~MessagesEnregistres();
-    MessagesEnregistres(const MessagesEnregistres&) = delete;
-    MessagesEnregistres& operator=(const MessagesEnregistres&) = delete;
-    QStringList textes;
-
-private:
-    Messages::Repondeur precedent_;
-};
 
 } // namespace ibead

@@ -9,7 +9,7 @@
 #include "egaliseur/page_egaliseur.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "ui/messages.h"
+#include "outils/messages_enregistres.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

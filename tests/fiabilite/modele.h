@@ -8,7 +8,7 @@
 
 #include "outils/fenetre.h"
 
-#include "fm/frequence.h"
+#include "settings/frequence.h"
 
 #include <array>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 
 #include <gtest/gtest.h>
 

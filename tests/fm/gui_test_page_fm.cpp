@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fm/page_fm.h"
-#include "fm/stations.h"
 #include "outils/liste_deroulante.h"
 #include "outils/page.h"
 #include "plateforme/plateforme.h"
-#include "reference_utf32.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "stations/reference_utf32.h"
+#include "stations/stations.h"
 #include "ui/messages.h"
 
 #include <QComboBox>

@@ -10,15 +10,15 @@
 #include "egaliseur/page_egaliseur.h"
 #include "fm/page_fm.h"
 #include "outils/attente.h"
+#include "outils/factice.h"
 #include "outils/liste_deroulante.h"
+#include "outils/messages_enregistres.h"
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
-#include "plateforme/factice.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 #include "settings/tampon.h"
-#include "ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

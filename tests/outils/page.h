@@ -8,9 +8,9 @@
 // a control's place.
 
 #include "outils/attente.h"
+#include "outils/messages_enregistres.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
-#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 
 // The fake platform: made-up drives over real folders and files.
 
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 
 #include <gtest/gtest.h>
 

@@ -32,6 +32,7 @@ journal='# Historique\n\n## 1.3 — 2026-12-21\n\n- a\n\n## 1.2 — 2026-12-20\n
 cas bon 1.3 "$linux" "$journal"
 cas bon 1.3 "$linux"'`reglages-ibead-1.3-Windows.zip`\n' "$journal"
 cas faux 1.3 "$linux"'`reglages-ibead-1.2-Windows.zip`\n' "$journal"
+cas faux 1.3 "$linux"'`reglages-ibead-1.2-source.tar.gz`\n' "$journal"
 cas faux 1.3 '`reglages-ibead-1.30-Linux.tar.gz`\n' "$journal"
 cas faux 1.3 'aucune archive\n' "$journal"
 cas faux 1.4 "$linux" '## 1.4\n'

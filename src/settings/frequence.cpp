@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fm/frequence.h"
+#include "settings/frequence.h"
 
 #include <limits>
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ibead {
@@ -39,6 +40,8 @@ public:
 
     // Attributes as last set, by path (files never set read as all false).
     std::map<std::string, Attributs> attributs;
+    // Every fixer_attributs asked, in order, failed or not.
+    std::vector<std::pair<std::string, Attributs>> attributs_demandes;
 
     std::vector<std::string> lecteurs() override;
     Resultat<std::string> dossier_courant(const std::string& lecteur) override;

@@ -6,7 +6,7 @@
 // the oracle that the program's UTF-8 code is checked against, by the unit tests, the
 // window tests and the fuzz target. The program itself never uses it.
 
-#include "fm/stations.h"
+#include "stations/stations.h"
 
 #include <algorithm>
 #include <cstddef>

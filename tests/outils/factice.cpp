@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "plateforme/factice.h"
+#include "outils/factice.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,6 +115,7 @@ Resultat<std::uint64_t> PlateformeFactice::taille(const std::string& chemin) {
 }
 
 Resultat<void> PlateformeFactice::fixer_attributs(const std::string& chemin, Attributs a) {
+    attributs_demandes.emplace_back(chemin, a);
     if (panne) {
         if (auto e = panne("fixer_attributs", chemin)) {
             return *e;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fm/stations.h"
+#include "stations/stations.h"
 
 #include "commun/utf8.h"
 

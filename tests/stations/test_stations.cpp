@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fm/stations.h"
-#include "plateforme/factice.h"
-#include "reference_utf32.h"
+#include "outils/factice.h"
+#include "stations/reference_utf32.h"
+#include "stations/stations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "baladeur/baladeur.h"
+
+#include "plateforme/balayage.h"
+
+#include <utility>
+
+namespace ibead {
+
+namespace {
+
+bool finit_par(const std::string& texte, const std::string& fin) {
+    return texte.size() >= fin.size() &&
+           texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// Spaces only, as the root's own trimming does; a tab stays.
+std::string sans_espaces(const std::string& texte) {
+    const auto debut = texte.find_first_not_of(' ');
+    if (debut == std::string::npos) {
+        return {};
+    }
+    const auto fin = texte.find_last_not_of(' ');
+    return texte.substr(debut, fin - debut + 1);
+}
+
+std::string avec_separateur(std::string dossier, char separateur) {
+    if (!finit_par(dossier, std::string(1, separateur))) {
+        dossier += separateur;
+    }
+    return dossier;
+}
+
+} // namespace
+
+Baladeur::Baladeur(Plateforme& plateforme)
+    : plateforme_(plateforme),
+      dossier_programme_(avec_separateur(plateforme.dossier_programme(), plateforme.separateur())) {
+}
+
+Resultat<std::string, Panne>
+Baladeur::trouver(const std::function<void(const std::string& trouve)>& apres_listage) {
+    auto [racine, nom] = balayer(plateforme_, nom_settings, apres_listage);
+    if (racine.empty()) {
+        return Panne{Pas::recherche, {}, {}};
+    }
+    racine = avec_separateur(sans_espaces(racine), plateforme_.separateur());
+    // The name as the drive lists it: a FAT drive on Linux may show SETTINGS.DAT.
+    chemin_ibead = racine + nom;
+    chemin_actif = chemin_ibead;
+    return racine;
+}
+
+Resultat<std::uint64_t, Panne> Baladeur::mesurer() {
+    auto t = plateforme_.taille(chemin_ibead);
+    if (!t) {
+        return Panne{Pas::mesure, chemin_ibead, t.echec()};
+    }
+    return t.valeur();
+}
+
+Resultat<std::size_t, Panne> Baladeur::charger_image() {
+    auto lus = plateforme_.lire_fichier(chemin_actif, tampon);
+    if (!lus) {
+        return Panne{Pas::lecture, chemin_actif, lus.echec()};
+    }
+    return lus.valeur();
+}
+
+Resultat<void, Panne> Baladeur::ecrire() {
+    chemin_actif = chemin_ibead;
+    const std::string chemin = chemin_ibead;
+    const Attributs proteges{true, true, true};
+
+    if (const auto t = plateforme_.taille(chemin); !t) {
+        return Panne{Pas::mesure, chemin, t.echec()};
+    }
+    // After a failure the file, if still there, gets its protection back.
+    auto echoue = [&](Pas pas, const Echec& echec) {
+        if (plateforme_.taille(chemin)) {
+            (void)plateforme_.fixer_attributs(chemin, proteges);
+        }
+        return Panne{pas, chemin, echec};
+    };
+    if (const auto r = plateforme_.fixer_attributs(chemin, Attributs{true, true, false}); !r) {
+        return echoue(Pas::deprotection, r.echec());
+    }
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, nullptr); !r) {
+        return echoue(Pas::ecriture, r.echec());
+    }
+    if (const auto r = plateforme_.fixer_attributs(chemin, proteges); !r) {
+        // Once more: the bytes are there, the protection should be too.
+        return echoue(Pas::protection, r.echec());
+    }
+    return {};
+}
+
+Resultat<void, Panne> Baladeur::sauvegarder() {
+    const std::string chemin = chemin_sauvegarde();
+    bool nouvelle = false;
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, &nouvelle); !r) {
+        // A backup created by this failed write (a full disk) holds nothing: removed, it
+        // cannot pass for a backup later.
+        if (nouvelle) {
+            (void)plateforme_.supprimer(chemin);
+        }
+        return Panne{Pas::sauvegarde, chemin, r.echec()};
+    }
+    return {};
+}
+
+std::string Baladeur::chemin_sauvegarde() {
+    std::string nom = nom_settings;
+    if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
+        bool exact = false;
+        for (const auto& n : *l) {
+            exact = exact || n == nom;
+        }
+        if (!exact && l->size() == 1) {
+            nom = l->front();
+        }
+    }
+    return dossier_programme_ + nom;
+}
+
+bool Baladeur::sauvegarde_presente() {
+    const auto l = plateforme_.lister(dossier_programme_, nom_settings);
+    return l && l->size() == 1;
+}
+
+Resultat<std::size_t, Panne> Baladeur::restaurer() {
+    chemin_actif = chemin_sauvegarde();
+    return charger_image();
+}
+
+} // namespace ibead

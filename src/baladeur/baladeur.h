@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// The player's file as the window handles it: the image, where it came from, and each step
+// the window runs on it. A step that fails says which one it was, on which path, and why;
+// the window only shows it.
+
+#include "commun/resultat.h"
+#include "plateforme/plateforme.h"
+#include "settings/tampon.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ibead {
+
+inline constexpr char nom_settings[] = "settings.dat";
+
+// The step that failed.
+enum class Pas {
+    recherche,    // no drive holds the player
+    mesure,       // the file's size could not be read
+    lecture,      // the file could not be read into the image
+    deprotection, // read-only could not be taken off before writing
+    ecriture,     // the bytes could not be written to the player
+    protection,   // the protection could not be put back after writing
+    sauvegarde,   // the backup could not be written
+};
+
+struct Panne {
+    Pas pas = Pas::recherche;
+    std::string chemin; // the file the step worked on; empty when there was none
+    Echec echec{};      // the system's own failure; none for the search
+};
+
+class Baladeur {
+public:
+    explicit Baladeur(Plateforme& plateforme);
+
+    // Scans the drives for the player. On success the player's path is the file found and
+    // it becomes the path to load; gives the root it lies on, ending with the separator.
+    // `apres_listage` as in `balayer`.
+    Resultat<std::string, Panne>
+    trouver(const std::function<void(const std::string& trouve)>& apres_listage = {});
+
+    // The player's file size, as it is now.
+    Resultat<std::uint64_t, Panne> mesurer();
+
+    // Reads the path to load into the image; gives the number of bytes read.
+    Resultat<std::size_t, Panne> charger_image();
+
+    // The image onto the player, which becomes the path to load. The file is never
+    // created: a drive gone may leave its empty mount folder. Read-only comes off for the
+    // write and goes back on whatever happens, as long as the file is there.
+    Resultat<void, Panne> ecrire();
+
+    // The image into the backup beside the program. A copy that this failed write created
+    // is removed (it holds nothing); whatever was there before stays.
+    Resultat<void, Panne> sauvegarder();
+
+    // The backup beside the program, under the name it already has when one file of that
+    // name in another case is there.
+    std::string chemin_sauvegarde();
+    // Whether exactly one backup, in any case, lies beside the program.
+    bool sauvegarde_presente();
+
+    // The backup becomes the path to load, and is loaded.
+    Resultat<std::size_t, Panne> restaurer();
+
+    Tampon& image() { return tampon; }
+    const Tampon& image() const { return tampon; }
+    const std::string& chemin_du_joueur() const { return chemin_ibead; }
+    const std::string& chemin_a_charger() const { return chemin_actif; }
+    // Ends with the separator.
+    const std::string& dossier_programme() const { return dossier_programme_; }
+    // For what reads beside the program through the platform (the station list).
+    Plateforme& plateforme() { return plateforme_; }
+
+private:
+    Plateforme& plateforme_;
+    Tampon tampon{};
+    // The system's own paths, as the scan found them.
+    std::string chemin_ibead;
+    std::string chemin_actif;
+    std::string dossier_programme_;
+};
+
+} // namespace ibead
