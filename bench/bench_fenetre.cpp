@@ -97,7 +97,7 @@ struct Installation : essai::Fenetre {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(liste));
             std::exit(2);
         }
-        racine = joueur(banc::tampon_valide(0));
+        racine = baladeur(banc::tampon_valide(0));
     }
     void ecrire_image(int variante) const {
         if (!essai::remplacer(racine + QStringLiteral("settings.dat"),

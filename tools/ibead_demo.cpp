@@ -110,11 +110,11 @@ int ecrire(const std::string& chemin, bool attributs) {
 // The program's scan, with the program's patience for a drive that does not answer.
 int lecteur() {
     PlateformeDelai plateforme(plateforme_systeme());
-    const Joueur joueur = balayer(plateforme, "settings.dat");
-    if (joueur.racine.empty()) {
+    const Trouvaille baladeur = balayer(plateforme, "settings.dat");
+    if (baladeur.racine.empty()) {
         return 1;
     }
-    std::printf("%s\n", joueur.racine.c_str());
+    std::printf("%s\n", baladeur.racine.c_str());
     return 0;
 }
 

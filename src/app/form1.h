@@ -48,7 +48,7 @@ public:
 
     // What tests and tools may read; the controls are found by their object names.
     const Tampon& image() const { return baladeur_.image(); }
-    const std::string& chemin_du_joueur() const { return baladeur_.chemin_du_joueur(); }
+    const std::string& chemin_du_baladeur() const { return baladeur_.chemin_du_baladeur(); }
     const std::string& chemin_a_charger() const { return baladeur_.chemin_a_charger(); }
 
 protected:

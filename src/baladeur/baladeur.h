@@ -72,7 +72,7 @@ public:
 
     Tampon& image() { return tampon; }
     const Tampon& image() const { return tampon; }
-    const std::string& chemin_du_joueur() const { return chemin_ibead; }
+    const std::string& chemin_du_baladeur() const { return chemin_ibead; }
     const std::string& chemin_a_charger() const { return chemin_actif; }
     // Ends with the separator.
     const std::string& dossier_programme() const { return dossier_programme_; }

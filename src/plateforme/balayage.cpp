@@ -20,10 +20,10 @@ void Plateforme::sonder(const std::vector<std::string>& lecteurs, const std::str
     }
 }
 
-Joueur balayer(Plateforme& p, const std::string& nom,
-               const std::function<void(const std::string& trouve)>& apres_listage) {
+Trouvaille balayer(Plateforme& p, const std::string& nom,
+                   const std::function<void(const std::string& trouve)>& apres_listage) {
     const char separateur = p.separateur();
-    Joueur joueur;
+    Trouvaille baladeur;
     std::string dossier;               // the folder the hidden folder list shows
     std::vector<std::string> fichiers; // what the file list shows of it
     // The drive list is taken once, before the first pass.
@@ -51,11 +51,11 @@ Joueur balayer(Plateforme& p, const std::string& nom,
             racine += separateur;
         }
         if (p.est_racine(racine)) {
-            joueur.racine = std::move(racine);
-            joueur.nom = fichiers.front();
+            baladeur.racine = std::move(racine);
+            baladeur.nom = fichiers.front();
         }
     });
-    return joueur;
+    return baladeur;
 }
 
 } // namespace ibead

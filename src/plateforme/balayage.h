@@ -12,7 +12,7 @@
 
 namespace ibead {
 
-struct Joueur {
+struct Trouvaille {
     std::string racine; // ends with the separator; empty when no root holds the file
     std::string nom;    // the file's name as the drive lists it
 };
@@ -23,7 +23,7 @@ struct Joueur {
 // `Plateforme::sonder`, which may ask them all at once; the answers are taken in order.
 // `apres_listage`, when given, is called after each drive's answer with the folder where
 // the file was just found, or an empty text.
-Joueur balayer(Plateforme& p, const std::string& nom,
-               const std::function<void(const std::string& trouve)>& apres_listage = {});
+Trouvaille balayer(Plateforme& p, const std::string& nom,
+                   const std::function<void(const std::string& trouve)>& apres_listage = {});
 
 } // namespace ibead

@@ -102,7 +102,7 @@ QStringList tout_lire(const Fenetre& b) {
 
 // Replaces the player's file and presses "lire i-bead".
 void recharger(Fenetre& b, const QByteArray& contenu) {
-    QVERIFY(ecrire(b.chemin_du_joueur(), contenu));
+    QVERIFY(ecrire(b.chemin_du_baladeur(), contenu));
     b.cliquer(b.bouton("Command1"));
 }
 
@@ -292,7 +292,7 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     QCOMPARE(int(b.tampon()[599]), int(fichier[599]));
     // The status line keeps what the last rule posted, never the success text.
     QCOMPARE(b.statut(), etape == e_option1 ? charge : non_enregistre);
-    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_baladeur());
 
     // A good load afterwards works, and writing to the player stays blocked.
     b.textes().clear();
@@ -307,15 +307,15 @@ void TestChargement::fichier_absent_puis_retrouve() {
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
     const QStringList avant = tout_lire(b);
-    const QByteArray contenu = lire(b.chemin_du_joueur());
-    QVERIFY(QFile::remove(b.chemin_du_joueur()));
+    const QByteArray contenu = lire(b.chemin_du_baladeur());
+    QVERIFY(QFile::remove(b.chemin_du_baladeur()));
     b.etiquette("Label10")->setText(QStringLiteral("avant"));
     b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.textes(), QStringList{inconnu});
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(tout_lire(b), avant);
-    QVERIFY(!QFile::exists(b.chemin_du_joueur())); // a load never creates the file
-    QVERIFY(ecrire(b.chemin_du_joueur(), contenu));
+    QVERIFY(!QFile::exists(b.chemin_du_baladeur())); // a load never creates the file
+    QVERIFY(ecrire(b.chemin_du_baladeur(), contenu));
     b.cliquer(b.bouton("Command1"));
     QCOMPARE(b.statut(), charge);
     QVERIFY(!b.bouton("enreg_ibead")->isEnabled());

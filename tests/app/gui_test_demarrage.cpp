@@ -34,7 +34,7 @@ private slots:
 
 namespace {
 
-// One drive of a case: "joueur" (settings.dat of 600 bytes at its root), "joueur:N" (of N
+// One drive of a case: "baladeur" (settings.dat of 600 bytes at its root), "baladeur:N" (of N
 // bytes), "MAJ" (SETTINGS.DAT), "deux" (settings.dat and SETTINGS.DAT side by side), "vide",
 // "absent" (not ready), "courant" (its current folder is not its root and holds the file),
 // "listage" (the file is there, listing it fails), "taille" (the file is there, measuring it
@@ -42,12 +42,12 @@ namespace {
 QString ajouter(Fenetre& b, const QString& sorte, int i) {
     const QString nom = QStringLiteral("d%1").arg(i);
     const QByteArray a = octets(image(valeurs_a));
-    if (sorte == QLatin1String("joueur") || sorte == QLatin1String("listage") ||
+    if (sorte == QLatin1String("baladeur") || sorte == QLatin1String("listage") ||
         sorte == QLatin1String("taille")) {
         return b.lecteur(nom, QStringLiteral("settings.dat"), a);
     }
-    if (sorte.startsWith(QLatin1String("joueur:"))) {
-        const int n = sorte.mid(7).toInt();
+    if (sorte.startsWith(QLatin1String("baladeur:"))) {
+        const int n = sorte.mid(sizeof("baladeur:") - 1).toInt();
         QByteArray contenu = a.left(n);
         contenu.append(n - contenu.size(), '\0');
         return b.lecteur(nom, QStringLiteral("settings.dat"), contenu);
@@ -84,7 +84,7 @@ QString ajouter(Fenetre& b, const QString& sorte, int i) {
 
 void TestDemarrage::lecteurs_data() {
     QTest::addColumn<QStringList>("lecteurs");
-    QTest::addColumn<int>("joueur"); // index of the drive taken, -1 for none
+    QTest::addColumn<int>("baladeur"); // index of the drive taken, -1 for none
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("ecriture");
 
@@ -95,29 +95,29 @@ void TestDemarrage::lecteurs_data() {
     QTest::newRow("no drive") << QStringList{} << -1 << pas_trouve << false;
     QTest::newRow("no drive holds the file")
         << QStringList{"vide", "vide"} << -1 << pas_trouve << false;
-    QTest::newRow("one player") << QStringList{"vide", "joueur", "vide"} << 1 << aucun << true;
+    QTest::newRow("one player") << QStringList{"vide", "baladeur", "vide"} << 1 << aucun << true;
     QTest::newRow("two players: the later wins")
-        << QStringList{"joueur", "vide", "joueur"} << 2 << aucun << true;
+        << QStringList{"baladeur", "vide", "baladeur"} << 2 << aucun << true;
     QTest::newRow("not ready after the player")
-        << QStringList{"joueur", "absent"} << 0 << aucun << true;
+        << QStringList{"baladeur", "absent"} << 0 << aucun << true;
     QTest::newRow("not ready before the player")
-        << QStringList{"absent", "joueur"} << 1 << aucun << true;
+        << QStringList{"absent", "baladeur"} << 1 << aucun << true;
     QTest::newRow("listing fails: drive ignored")
-        << QStringList{"joueur", "listage"} << 0 << aucun << true;
+        << QStringList{"baladeur", "listage"} << 0 << aucun << true;
     QTest::newRow("current folder not a root")
         << QStringList{"courant"} << -1 << pas_trouve << false;
     QTest::newRow("current folder after a root")
-        << QStringList{"joueur", "courant", "vide"} << 0 << aucun << true;
+        << QStringList{"baladeur", "courant", "vide"} << 0 << aucun << true;
     QTest::newRow("upper-case name") << QStringList{"MAJ"} << 0 << aucun << true;
     // Which of the two would the player read? Neither: the drive is not the player.
     QTest::newRow("two spellings side by side") << QStringList{"deux"} << -1 << pas_trouve << false;
     QTest::newRow("two spellings after the player")
-        << QStringList{"joueur", "deux"} << 0 << aucun << true;
-    QTest::newRow("0 bytes") << QStringList{"joueur:0"} << 0
+        << QStringList{"baladeur", "deux"} << 0 << aucun << true;
+    QTest::newRow("0 bytes") << QStringList{"baladeur:0"} << 0
                              << QStringList{"attention 0", inconnu_taille} << false;
-    QTest::newRow("512 bytes") << QStringList{"joueur:512"} << 0
+    QTest::newRow("512 bytes") << QStringList{"baladeur:512"} << 0
                                << QStringList{"attention 512", inconnu_taille} << false;
-    QTest::newRow("601 bytes") << QStringList{"joueur:601"} << 0
+    QTest::newRow("601 bytes") << QStringList{"baladeur:601"} << 0
                                << QStringList{"attention 601", inconnu_taille} << false;
     QTest::newRow("size cannot be read")
         << QStringList{"taille"} << 0
@@ -129,7 +129,7 @@ void TestDemarrage::lecteurs_data() {
 
 void TestDemarrage::lecteurs() {
     QFETCH(QStringList, lecteurs);
-    QFETCH(int, joueur);
+    QFETCH(int, baladeur);
     QFETCH(QStringList, messages);
     QFETCH(bool, ecriture);
 
@@ -161,19 +161,19 @@ void TestDemarrage::lecteurs() {
     };
 
     const bool montre = b.demarrer();
-    QCOMPARE(montre, joueur >= 0);
-    if (joueur < 0) {
+    QCOMPARE(montre, baladeur >= 0);
+    if (baladeur < 0) {
         QCOMPARE(b.textes(), messages);
         // The last folder where the file was seen is on the label, never accepted.
         QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), courant);
         return;
     }
-    const QString nom = lecteurs[joueur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
-                                                                 : QStringLiteral("settings.dat");
-    const QString chemin = racines[joueur] + nom;
-    QCOMPARE(b.chemin_du_joueur(), chemin);
+    const QString nom = lecteurs[baladeur] == QLatin1String("MAJ") ? QStringLiteral("SETTINGS.DAT")
+                                                                   : QStringLiteral("settings.dat");
+    const QString chemin = racines[baladeur] + nom;
+    QCOMPARE(b.chemin_du_baladeur(), chemin);
     QCOMPARE(b.chemin_a_charger(), chemin);
-    QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racines[joueur]);
+    QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racines[baladeur]);
     for (QString& m : messages) {
         if (m.contains(QLatin1String("%1"))) {
             m = m.arg(chemin);
@@ -184,7 +184,7 @@ void TestDemarrage::lecteurs() {
     QCOMPARE(b.statut(), charge);
     QVERIFY(!b.form->isVisible());
     // The player's file is found under its own name and read from it.
-    if (lecteurs[joueur] == QLatin1String("joueur")) {
+    if (lecteurs[baladeur] == QLatin1String("baladeur")) {
         QCOMPARE(octets(b.tampon()), octets(image(valeurs_a)));
     }
 }
@@ -278,7 +278,7 @@ void TestDemarrage::racine_en_texte_brut_et_abregee_au_milieu() {
     QSKIP("Windows file names cannot hold < or >");
 #endif
     Fenetre b;
-    const QString racine = b.joueur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
+    const QString racine = b.baladeur(image(valeurs_a), QStringLiteral("<i>lecteur</i> très long"));
     QVERIFY(b.demarrer());
     QVERIFY(b.montrer());
     auto* l = b.controle<ibead::LabelRacine>(QStringLiteral("Label11"));
@@ -306,7 +306,7 @@ void TestDemarrage::statut_de_sortie() {
     // A player: the window runs until "Fin", and the status is 0.
     {
         Fenetre b;
-        b.joueur();
+        b.baladeur();
         bool fin_cliquee = false;
         // Polled: the scan lets events run before the window is shown.
         QTimer sonde;
@@ -345,7 +345,7 @@ void TestDemarrage::racine_entouree_d_espaces() {
     QSKIP("the spaced root is made with a POSIX link");
 #endif
     Fenetre b;
-    const QString racine = b.joueur(image(valeurs_b));
+    const QString racine = b.baladeur(image(valeurs_b));
     const QString ici = b.creer(QStringLiteral("ici"));
     QVERIFY(QFile::link(QStringLiteral("/"), ici + QStringLiteral("  ")));
     const QString avant = QDir::currentPath();
@@ -355,7 +355,7 @@ void TestDemarrage::racine_entouree_d_espaces() {
 
     QVERIFY(b.ouvrir());
     QCOMPARE(b.textes(), QStringList{});
-    QCOMPARE(b.chemin_du_joueur(), racine + QStringLiteral("settings.dat"));
+    QCOMPARE(b.chemin_du_baladeur(), racine + QStringLiteral("settings.dat"));
     QCOMPARE(b.chemin_a_charger(), racine + QStringLiteral("settings.dat"));
     QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(), racine);
     QCOMPARE(octets(b.tampon()), octets(image(valeurs_b)));

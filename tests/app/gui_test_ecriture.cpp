@@ -63,11 +63,11 @@ void TestEcriture::ecrire_remet_le_fichier_octet_pour_octet() {
     QVERIFY(b.demarrer_et_montrer());
     // A longer file keeps its tail: the write is in place.
     const QByteArray avant = octets(image(valeurs_a)) + QByteArrayLiteral("queue");
-    QVERIFY(ecrire(b.chemin_du_joueur(), avant));
+    QVERIFY(ecrire(b.chemin_du_baladeur(), avant));
     b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.chemin_du_joueur()), avant);
-    QCOMPARE(b.plateforme.attributs[b.chemin_du_joueur().toStdString()], proteges);
+    QCOMPARE(lire(b.chemin_du_baladeur()), avant);
+    QCOMPARE(b.plateforme.attributs[b.chemin_du_baladeur().toStdString()], proteges);
     QCOMPARE(b.statut(), ecrit);
     // Switching pages keeps the status line.
     b.cliquer(b.bouton("Command6"));
@@ -81,11 +81,11 @@ void TestEcriture::ecrire_une_modification() {
     b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option7_5"));
     QCOMPARE(b.statut(), non_enregistre);
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(image(valeurs_a)));
     b.cliquer(b.bouton("enreg_ibead"));
     Tampon attendu = image(valeurs_a);
     attendu[champs::retroeclairage] = 5;
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(attendu));
     QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), ecrit);
 }
@@ -96,7 +96,7 @@ void TestEcriture::remise_a_normal_apres_bande_non_affichable() {
     Fenetre b;
     Tampon t = image(valeurs_a);
     t[champs::bande(6, 1)] = 100;
-    const QString racine = b.joueur(t);
+    const QString racine = b.baladeur(t);
     QVERIFY(b.demarrer());
     b.montrer();
     b.cliquer(QStringLiteral("show_egal"));
@@ -106,8 +106,8 @@ void TestEcriture::remise_a_normal_apres_bande_non_affichable() {
     b.cliquer(QStringLiteral("raz_egali"));
     b.cliquer(QStringLiteral("enreg_ibead"));
     QCOMPARE(b.statut(), ecrit);
-    const QByteArray ecrit_sur_le_joueur = lire(racine + QStringLiteral("settings.dat"));
-    QCOMPARE(int(ecrit_sur_le_joueur[int(champs::bande(6, 1))]), 0);
+    const QByteArray ecrit_sur_le_baladeur = lire(racine + QStringLiteral("settings.dat"));
+    QCOMPARE(int(ecrit_sur_le_baladeur[int(champs::bande(6, 1))]), 0);
 
     b.cliquer(QStringLiteral("Command1"));
     QCOMPARE(b.textes().size(), 1);
@@ -144,7 +144,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QVERIFY(b.textes().isEmpty());
     QCOMPARE(b.statut(), sauve);
     QVERIFY(b.bouton("Command2")->isEnabled());
-    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_baladeur());
     QByteArray attendu = octets(edite);
     if (existante.size() > 600) {
         attendu += existante.mid(600);
@@ -155,7 +155,7 @@ void TestEcriture::sauvegarde_puis_lecture() {
                  .entryList(QStringList{QStringLiteral("settings.dat")},
                             QDir::Files | QDir::Hidden | QDir::System),
              QStringList{nom});
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(image(valeurs_a)));
 
     // "lire i-bead" still reads the player.
     b.cliquer(b.bouton("Command1"));
@@ -166,14 +166,14 @@ void TestEcriture::sauvegarde_puis_lecture() {
     QCOMPARE(b.chemin_a_charger(), sauvegarde);
     QCOMPARE(octets(b.tampon()), octets(edite));
     QCOMPARE(b.statut(), charge);
-    QVERIFY(ecrire(b.chemin_du_joueur(), octets(image(valeurs_b))));
+    QVERIFY(ecrire(b.chemin_du_baladeur(), octets(image(valeurs_b))));
     b.cliquer(b.bouton("Command1"));
     QCOMPARE(octets(b.tampon()), octets(edite));
 
     // Writing puts the backup's image on the player and points the next load at it.
     b.cliquer(b.bouton("enreg_ibead"));
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(edite));
-    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(edite));
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_baladeur());
     QVERIFY(b.textes().isEmpty());
 }
 
@@ -220,7 +220,7 @@ void TestEcriture::ecriture_en_echec() {
     QFETCH(bool, ecrit);
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    const std::string chemin = b.chemin_du_joueur().toStdString();
+    const std::string chemin = b.chemin_du_baladeur().toStdString();
     b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option6_4"));
     const QByteArray image_avant = octets(b.tampon());
@@ -245,7 +245,7 @@ void TestEcriture::ecriture_en_echec() {
             return std::nullopt;
         };
     } else if (panne == QLatin1String("absent")) {
-        QVERIFY(QFile::remove(b.chemin_du_joueur()));
+        QVERIFY(QFile::remove(b.chemin_du_baladeur()));
     } else if (panne == QLatin1String("plein")) {
         b.plateforme.panne = [](const std::string& op,
                                 const std::string&) -> std::optional<ibead::Echec> {
@@ -259,18 +259,18 @@ void TestEcriture::ecriture_en_echec() {
     b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.textes().size(), 1);
     const QString message = b.textes().front();
-    QVERIFY2(message.contains(b.chemin_du_joueur()), qPrintable(message));
+    QVERIFY2(message.contains(b.chemin_du_baladeur()), qPrintable(message));
     QVERIFY2(message.endsWith(raison), qPrintable(message));
     // No success posted, the image as it was.
     QCOMPARE(b.statut(), QStringLiteral("avant"));
     QCOMPARE(octets(b.tampon()), image_avant);
-    QCOMPARE(b.chemin_a_charger(), b.chemin_du_joueur());
+    QCOMPARE(b.chemin_a_charger(), b.chemin_du_baladeur());
     if (panne == QLatin1String("absent")) {
-        QVERIFY(!QFile::exists(b.chemin_du_joueur())); // never created
+        QVERIFY(!QFile::exists(b.chemin_du_baladeur())); // never created
         return;
     }
     if (panne != QLatin1String("plein")) {
-        QCOMPARE(lire(b.chemin_du_joueur()) == image_avant, ecrit);
+        QCOMPARE(lire(b.chemin_du_baladeur()) == image_avant, ecrit);
     }
     // Still there: locked again.
     QCOMPARE(b.plateforme.attributs[chemin], proteges);

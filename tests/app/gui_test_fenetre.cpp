@@ -376,7 +376,7 @@ void TestFenetre::fin_sans_rien_ecrire() {
     }
     QVERIFY(!b.form->isVisible());
     QVERIFY(b.textes().isEmpty());
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(image(valeurs_a)));
     QVERIFY(!QFile::exists(b.programme() + QStringLiteral("settings.dat")));
 }
 

@@ -35,8 +35,8 @@ void panne_a(ibead::PlateformeFactice& p, const QString& etape, int code) {
 class TestPannesFactices : public QObject {
     Q_OBJECT
 private slots:
-    void ecriture_du_joueur_data();
-    void ecriture_du_joueur();
+    void ecriture_du_baladeur_data();
+    void ecriture_du_baladeur();
     void sauvegarde_nouvelle_data();
     void sauvegarde_nouvelle();
     void sauvegarde_existante_data();
@@ -46,7 +46,7 @@ private slots:
     void demarrage_sans_lecture();
 };
 
-void TestPannesFactices::ecriture_du_joueur_data() {
+void TestPannesFactices::ecriture_du_baladeur_data() {
     QTest::addColumn<QString>("etape");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("raison");
@@ -58,14 +58,14 @@ void TestPannesFactices::ecriture_du_joueur_data() {
     QTest::newRow("close") << "fermeture" << EROFS << "le disque est protégé en écriture" << true;
 }
 
-void TestPannesFactices::ecriture_du_joueur() {
+void TestPannesFactices::ecriture_du_baladeur() {
     QFETCH(QString, etape);
     QFETCH(int, code);
     QFETCH(QString, raison);
     QFETCH(bool, octets_ecrits);
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer());
-    const QString chemin = b.chemin_du_joueur();
+    const QString chemin = b.chemin_du_baladeur();
     b.cliquer(b.bouton("Command3"));
     b.cliquer(QStringLiteral("Option6_4"));
     const QByteArray image_avant = octets(b.tampon());
@@ -81,7 +81,7 @@ void TestPannesFactices::ecriture_du_joueur() {
     QCOMPARE(octets(b.tampon()), image_avant);
     QCOMPARE(lire(chemin) == image_avant, octets_ecrits);
     QVERIFY(b.bouton("enreg_ibead")->isEnabled());
-    QCOMPARE(b.plateforme.attributs[b.form->chemin_du_joueur()], proteges);
+    QCOMPARE(b.plateforme.attributs[b.form->chemin_du_baladeur()], proteges);
 
     // The next try, the fault gone, goes through.
     b.plateforme.panne = nullptr;
@@ -218,12 +218,12 @@ void TestPannesFactices::chargement() {
     QCOMPARE(octets(b.tampon()), image_avant);
     QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
     // The files themselves are not touched by a load.
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(image(valeurs_a)));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(image(valeurs_a)));
 }
 
 void TestPannesFactices::demarrage_sans_lecture() {
     Fenetre b;
-    b.joueur();
+    b.baladeur();
     // The settings file only: the station list is read as usual.
     b.plateforme.panne = [](const std::string& operation,
                             const std::string& chemin) -> std::optional<ibead::Echec> {

@@ -28,7 +28,7 @@ const char* const attendus[] = {
     "",
 };
 
-TEST(LitteralCpp, HoldsTheBytesGiven) {
+TEST(LitteralCpp, GardeLesOctetsDonnes) {
     ASSERT_EQ(std::size(litteraux_essai), std::size(attendus));
     for (std::size_t k = 0; k < std::size(attendus); ++k) {
         EXPECT_EQ(std::string(litteraux_essai[k]), std::string(attendus[k])) << "value " << k;

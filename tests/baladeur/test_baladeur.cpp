@@ -51,7 +51,7 @@ protected:
         base_ = fs::temp_directory_path() / ("ibead-baladeur-" + std::to_string(hasard()));
         fs::create_directories(base_ / "d0");
         fs::create_directories(base_ / "programme");
-        poser(joueur(), std::string(600, 'a'));
+        poser(baladeur(), std::string(600, 'a'));
         p_.disques = {{(base_ / "d0").string() + "/", std::nullopt, true}};
         p_.programme = (base_ / "programme").string() + "/";
         p_.panne = [this](const std::string& operation,
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    fs::path joueur() const { return base_ / "d0" / "settings.dat"; }
+    fs::path baladeur() const { return base_ / "d0" / "settings.dat"; }
     fs::path programme() const { return base_ / "programme"; }
 
     // The player found, and the image filled with 'b' to tell it from the files.
@@ -89,17 +89,17 @@ protected:
     std::vector<std::string> journal_;
 };
 
-TEST_F(Protocole, FindsThePlayerAndMeasuresIt) {
+TEST_F(Protocole, TrouveLeBaladeurEtLeMesure) {
     Baladeur b(p_);
     const auto racine = b.trouver();
     ASSERT_TRUE(racine.ok());
     EXPECT_EQ(racine.valeur(), p_.disques[0].racine);
-    EXPECT_EQ(b.chemin_du_joueur(), p_.disques[0].racine + "settings.dat");
+    EXPECT_EQ(b.chemin_du_baladeur(), p_.disques[0].racine + "settings.dat");
     EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
     EXPECT_EQ(b.mesurer().valeur(), 600u);
     EXPECT_EQ(b.dossier_programme(), p_.programme);
 
-    fs::remove(joueur());
+    fs::remove(baladeur());
     const auto t = b.mesurer();
     ASSERT_FALSE(t.ok());
     EXPECT_EQ(t.echec().pas, Pas::mesure);
@@ -110,12 +110,12 @@ TEST_F(Protocole, FindsThePlayerAndMeasuresIt) {
     const auto aucun = perdu.trouver();
     ASSERT_FALSE(aucun.ok());
     EXPECT_EQ(aucun.echec().pas, Pas::recherche);
-    EXPECT_TRUE(perdu.chemin_du_joueur().empty());
+    EXPECT_TRUE(perdu.chemin_du_baladeur().empty());
 }
 
 // Read-only comes off before the bytes and goes back on after them, whichever step fails;
 // a failure names its step and keeps the system's code.
-TEST_F(Protocole, WriteAttributeSequenceOnEveryFailingStep) {
+TEST_F(Protocole, SuiteDesAttributsDeLEcritureAChaqueEtapeEnEchec) {
     struct Cas {
         const char* nom;
         std::map<std::string, std::vector<int>> pannes;
@@ -155,7 +155,7 @@ TEST_F(Protocole, WriteAttributeSequenceOnEveryFailingStep) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        poser(joueur(), std::string(600, 'a'));
+        poser(baladeur(), std::string(600, 'a'));
         Baladeur b = trouve();
         p_.attributs_demandes.clear();
         pannes_ = c.pannes;
@@ -174,24 +174,24 @@ TEST_F(Protocole, WriteAttributeSequenceOnEveryFailingStep) {
             demandes.push_back(a);
         }
         EXPECT_EQ(demandes, c.demandes);
-        EXPECT_EQ(contenu(joueur()) == octets(b.image()), c.ecrit);
+        EXPECT_EQ(contenu(baladeur()) == octets(b.image()), c.ecrit);
         EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
     }
 }
 
-TEST_F(Protocole, WriteNeverCreatesThePlayersFile) {
+TEST_F(Protocole, LEcritureNeCreeJamaisLeFichierDuBaladeur) {
     Baladeur b = trouve();
-    fs::remove(joueur());
+    fs::remove(baladeur());
     const auto r = b.ecrire();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.echec().pas, Pas::mesure);
     EXPECT_EQ(r.echec().echec.code, std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(fs::exists(joueur()));
+    EXPECT_FALSE(fs::exists(baladeur()));
     EXPECT_TRUE(p_.attributs_demandes.empty());
 }
 
 // A failed backup removes the copy its own open created, and only that one.
-TEST_F(Protocole, FailedBackupRemovesOnlyWhatItMade) {
+TEST_F(Protocole, UneSauvegardeRateeNeRetireQueCeQuElleACree) {
     struct Cas {
         const char* nom;
         bool avant; // a backup was there
@@ -242,7 +242,7 @@ TEST_F(Protocole, FailedBackupRemovesOnlyWhatItMade) {
 
 // The backup keeps the name it has when one file of another case is there; the write goes
 // to that file, and no second spelling appears. Two spellings leave the exact name.
-TEST_F(Protocole, BackupNameInAnotherCase) {
+TEST_F(Protocole, NomDeLaSauvegardeDansUneAutreCasse) {
     struct Cas {
         const char* nom;
         std::vector<std::string> fichiers;
@@ -283,7 +283,7 @@ TEST_F(Protocole, BackupNameInAnotherCase) {
 
 // The backup becomes the path to load; the player stays the player, and a write goes back
 // to it.
-TEST_F(Protocole, Restore) {
+TEST_F(Protocole, Restauration) {
     poser(programme() / "SETTINGS.DAT", std::string(600, 'c'));
     Baladeur b = trouve();
 
@@ -292,7 +292,7 @@ TEST_F(Protocole, Restore) {
     EXPECT_EQ(lus.valeur(), 600u);
     EXPECT_EQ(octets(b.image()), std::string(600, 'c'));
     EXPECT_EQ(b.chemin_a_charger(), p_.programme + "SETTINGS.DAT");
-    EXPECT_EQ(b.chemin_du_joueur(), p_.disques[0].racine + "settings.dat");
+    EXPECT_EQ(b.chemin_du_baladeur(), p_.disques[0].racine + "settings.dat");
 
     // Loading again reads the backup, as long as nothing else was chosen.
     poser(programme() / "SETTINGS.DAT", std::string(600, 'd'));
@@ -301,7 +301,7 @@ TEST_F(Protocole, Restore) {
 
     ASSERT_TRUE(b.ecrire().ok());
     EXPECT_EQ(b.chemin_a_charger(), p_.disques[0].racine + "settings.dat");
-    EXPECT_EQ(contenu(joueur()), std::string(600, 'd'));
+    EXPECT_EQ(contenu(baladeur()), std::string(600, 'd'));
     EXPECT_EQ(contenu(programme() / "SETTINGS.DAT"), std::string(600, 'd'));
 
     pannes_ = {{"lecture", {0}}};

@@ -109,7 +109,7 @@ bool mot_anglais(const std::string& texte) {
     return false;
 }
 
-TEST(Raison, EachErrorOfTheFileCallsHasItsFrenchWord) {
+TEST(Raison, ChaqueErreurDesAppelsDeFichierASonMotFrancais) {
     for (const Cas& c : errnos) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(raison_echec(std::error_code(c.code, std::generic_category())), c.mot);
@@ -131,7 +131,7 @@ TEST(Raison, EachErrorOfTheFileCallsHasItsFrenchWord) {
 #endif
 }
 
-TEST(Raison, AnyOtherCodeIsToldByItsNumberNeverInTheSystemsWords) {
+TEST(Raison, ToutAutreCodeEstDitParSonNumeroJamaisParLesMotsDuSysteme) {
     std::vector<std::error_code> codes;
     for (int v = 0; v < 200; ++v) {
         codes.emplace_back(v, std::generic_category());

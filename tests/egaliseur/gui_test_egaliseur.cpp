@@ -7,9 +7,9 @@
 #include "outils/page.h"
 
 #include "egaliseur/page_egaliseur.h"
+#include "outils/messages_enregistres.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
-#include "outils/messages_enregistres.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -103,15 +103,15 @@ public:
         std::make_unique<ibead::MessagesEnregistres>();
     std::unique_ptr<ibead::Form1> form;
 
-    // `joueur` names the drive of the case; the stage's other drives are left out.
-    explicit Banc(const char* joueur, QString programme_ = {}) {
+    // `baladeur` names the drive of the case; the stage's other drives are left out.
+    explicit Banc(const char* baladeur, QString programme_ = {}) {
         for (const char* v :
              {"IBEAD_FAT", "IBEAD_FAT_LONG", "IBEAD_FAT_CASSE", "IBEAD_FAT_PLEIN"}) {
             if (volume(v).isEmpty()) {
                 continue;
             }
             const QString point = volume(v) + QLatin1Char('/');
-            if (std::strcmp(v, joueur) == 0) {
+            if (std::strcmp(v, baladeur) == 0) {
                 racine = point;
             } else {
                 plateforme.ecartes.push_back(systeme(point));
@@ -144,7 +144,7 @@ public:
         cliquer(bouton("Command3"));
         cliquer(form->findChild<ibead::PageParametre*>()->Option3().bouton(repetition));
     }
-    QString chemin() const { return QFile::decodeName(form->chemin_du_joueur().c_str()); }
+    QString chemin() const { return QFile::decodeName(form->chemin_du_baladeur().c_str()); }
     QPushButton* bouton(const char* nom) const {
         return form->findChild<QPushButton*>(QString::fromLatin1(nom));
     }
@@ -259,7 +259,7 @@ void TestFat::ecrire_sauver_relire() {
     QCOMPARE(lire(fichier), octets(final_));
     QCOMPARE(b.messages->textes, QStringList{});
     QCOMPARE(noms(b.racine), QStringList{QStringLiteral("SETTINGS.DAT")});
-    noter_attendu(QStringLiteral("joueur.dat"), final_);
+    noter_attendu(QStringLiteral("baladeur.dat"), final_);
 }
 
 void TestFat::nom_en_minuscules_data() {
@@ -327,7 +327,7 @@ void TestFat::disque_remonte_en_lecture_seule() {
     b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.etiquette("Label10")->text(), ecrit);
     QCOMPARE(octet_fat(fichier), 0x07u);
-    noter_attendu(QStringLiteral("joueur.dat"), b.tampon());
+    noter_attendu(QStringLiteral("baladeur.dat"), b.tampon());
 }
 
 // The player's drive full to its last cluster: the player's file is written in place and

@@ -90,7 +90,7 @@ void TestAllerRetour::fichiers_aleatoires() {
     const QString racine = f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), depart);
     QVERIFY(f.ouvrir());
     f.form->setUpdatesEnabled(false); // hundreds of loads: nothing repainted in between
-    const QString joueur = racine + QStringLiteral("settings.dat");
+    const QString baladeur = racine + QStringLiteral("settings.dat");
     const std::string separateur = QLocale().decimalPoint().toStdString();
     const std::set<std::size_t> champs_ = octets_des_champs();
 
@@ -102,7 +102,7 @@ void TestAllerRetour::fichiers_aleatoires() {
         Affichage affichage = lire_affichage(*f.form);
         QVERIFY2(modele(attendu, affichage, separateur), qPrintable(quoi));
 
-        QVERIFY2(remplacer(joueur, octets(fichier)), qPrintable(quoi));
+        QVERIFY2(remplacer(baladeur, octets(fichier)), qPrintable(quoi));
         f.textes().clear();
         f.cliquer(f.bouton("Command1"));
         QVERIFY2(f.statut() == charge, qPrintable(quoi + QStringLiteral(": ") + f.statut()));
@@ -110,7 +110,7 @@ void TestAllerRetour::fichiers_aleatoires() {
         QVERIFY2(f.statut() == ecrit, qPrintable(quoi + QStringLiteral(": ") + f.statut()));
         QVERIFY2(f.textes().isEmpty(), qPrintable(quoi + f.textes().join(QLatin1Char(';'))));
 
-        const QByteArray ecrit_ = lire(joueur);
+        const QByteArray ecrit_ = lire(baladeur);
         QVERIFY2(ecrit_.size() == 600, qPrintable(quoi));
         QStringList ecarts;
         for (std::size_t k = 0; k < 600; ++k) {

@@ -110,8 +110,8 @@ std::string creer(Menage& m, const std::string& chemin) {
 class TestChemins : public QObject {
     Q_OBJECT
 private slots:
-    void joueur_et_programme_sur_la_plateforme_factice();
-    void joueur_monte_sous_un_nom_latin1();
+    void baladeur_et_programme_sur_la_plateforme_factice();
+    void baladeur_monte_sous_un_nom_latin1();
     void programme_monte_sous_un_nom_latin1();
 
 private:
@@ -139,7 +139,7 @@ bool TestChemins::monter(Fenetre& b, Menage& m, const std::string& point) {
 }
 
 // Without root: the fake platform's drive and program folder are such folders.
-void TestChemins::joueur_et_programme_sur_la_plateforme_factice() {
+void TestChemins::baladeur_et_programme_sur_la_plateforme_factice() {
     Fenetre b;
     Menage m;
     const std::string base = QFile::encodeName(b.dossier.path()).toStdString() + "/";
@@ -155,7 +155,7 @@ void TestChemins::joueur_et_programme_sur_la_plateforme_factice() {
     b.montrer();
     QCOMPARE(b.textes(), QStringList());
     QCOMPARE(b.statut(), charge);
-    QVERIFY(b.form->chemin_du_joueur() == racine + "settings.dat");
+    QVERIFY(b.form->chemin_du_baladeur() == racine + "settings.dat");
     QVERIFY(b.tampon() == image(valeurs_a));
     QVERIFY(b.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
@@ -177,7 +177,7 @@ void TestChemins::joueur_et_programme_sur_la_plateforme_factice() {
 }
 
 // As root: the player is a tmpfs mounted at a Latin-1 name, found in the mount table.
-void TestChemins::joueur_monte_sous_un_nom_latin1() {
+void TestChemins::baladeur_monte_sous_un_nom_latin1() {
     Fenetre b;
     Menage m;
     const std::string base = QFile::encodeName(b.dossier.path()).toStdString() + "/";
@@ -195,7 +195,7 @@ void TestChemins::joueur_monte_sous_un_nom_latin1() {
     b.montrer();
     QCOMPARE(b.textes(), QStringList());
     QCOMPARE(b.statut(), charge);
-    QVERIFY(b.form->chemin_du_joueur() == point + "/settings.dat");
+    QVERIFY(b.form->chemin_du_baladeur() == point + "/settings.dat");
     QVERIFY(b.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(b.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
              QFile::decodeName(QByteArray::fromStdString(point + "/")));
@@ -219,7 +219,7 @@ void TestChemins::programme_monte_sous_un_nom_latin1() {
     const std::string programme = point + "/";
     QVERIFY(poser(programme + "station_fm2.csv", liste));
     QVERIFY(poser(programme + "settings.dat", octets(image(valeurs_b))));
-    const std::string racine = creer(m, base + "joueur");
+    const std::string racine = creer(m, base + "baladeur");
     QVERIFY(poser(racine + "settings.dat", octets(image(valeurs_a))));
     b.plateforme.disques = {{racine, std::nullopt, true}};
     b.plateforme.programme = programme;

@@ -42,7 +42,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     QFETCH(int, marge_ms);
     QFETCH(bool, standard);
     Fenetre f;
-    const QByteArray joueur = octets(image(valeurs_a));
+    const QByteArray baladeur = octets(image(valeurs_a));
     const QByteArray autre = octets(image(valeurs_b));
     // A copy that answers at once, before the player in the drives' order; a drive whose
     // folder never comes; the player, slow to spin up; a drive whose listing never comes;
@@ -50,7 +50,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     f.lecteur(QStringLiteral("copie"), QStringLiteral("settings.dat"), autre);
     const std::string muet = f.lecteur(QStringLiteral("muet")).toStdString();
     const std::string lent =
-        f.lecteur(QStringLiteral("lent"), QStringLiteral("settings.dat"), joueur).toStdString();
+        f.lecteur(QStringLiteral("lent"), QStringLiteral("settings.dat"), baladeur).toStdString();
     const std::string sourd =
         f.lecteur(QStringLiteral("sourd"), QStringLiteral("settings.dat"), autre).toStdString();
     const std::string perdu =
@@ -83,7 +83,7 @@ void TestLecteurMuet::demarrage_sans_attendre_les_lecteurs_muets() {
     // The last drive that gave the file in time is the player.
     QCOMPARE(f.controle<ibead::LabelRacine>(QStringLiteral("Label11"))->text(),
              QString::fromStdString(lent));
-    QCOMPARE(f.chemin_du_joueur(), QString::fromStdString(lent) + QStringLiteral("settings.dat"));
+    QCOMPARE(f.chemin_du_baladeur(), QString::fromStdString(lent) + QStringLiteral("settings.dat"));
     QCOMPARE(f.statut(), charge);
     QVERIFY(f.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(f.textes(), QStringList());

@@ -113,8 +113,8 @@ void TestListesStations::liste_abimee() {
     QFETCH(QString, message);
 
     Fenetre f;
-    const QByteArray joueur = octets(image(valeurs_a));
-    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), joueur);
+    const QByteArray baladeur = octets(image(valeurs_a));
+    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), baladeur);
     QVERIFY(ecrire(f.programme() + QStringLiteral("station_fm2.csv"), contenu));
     QElapsedTimer minuteur;
     minuteur.start();
@@ -152,8 +152,8 @@ void TestListesStations::balises_dans_un_message() {
     Fenetre f;
     const QString dossier = f.creer(QStringLiteral("<img src=x>"));
     f.factice->programme = dossier.toStdString();
-    const QByteArray joueur = octets(image(valeurs_a));
-    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), joueur);
+    const QByteArray baladeur = octets(image(valeurs_a));
+    f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), baladeur);
     QVERIFY(f.ouvrir());
     QCOMPARE(f.textes().size(), 1);
     QVERIFY2(f.textes().first().contains(dossier + QStringLiteral("station_fm2.csv")),

@@ -79,11 +79,11 @@ bool passe_outre_les_droits() {
     return ::geteuid() == 0;
 }
 
-// One case: a player on `racine_joueur`, the program in `programme()`, both real folders,
+// One case: a player on `racine_baladeur`, the program in `programme()`, both real folders,
 // seen through the real Linux layer.
 class Banc : public essai::Fenetre {
 public:
-    QString racine_joueur; // ending with '/'
+    QString racine_baladeur; // ending with '/'
     PlateformeEssai plateforme;
     QStringList montes;
 
@@ -91,7 +91,7 @@ public:
         // Other users must reach it: an unprivileged run makes its own, but root's is
         // looked at by nobody.
         ::chmod(systeme(dossier.path()).c_str(), 0755);
-        racine_joueur = creer(QStringLiteral("joueur"));
+        racine_baladeur = creer(QStringLiteral("baladeur"));
         liste_stations();
     }
     // A small station list, so that the start-up has nothing to say about it.
@@ -107,7 +107,7 @@ public:
         // Folders made unwritable by a case must let their cleanup in.
         ::chmod(systeme(programme()).c_str(), 0755);
     }
-    QString fichier_joueur() const { return racine_joueur + QStringLiteral("settings.dat"); }
+    QString fichier_baladeur() const { return racine_baladeur + QStringLiteral("settings.dat"); }
     QString sauvegarde() const { return programme() + QStringLiteral("settings.dat"); }
 
     bool monter(const QString& point, const QString& options) {
@@ -119,13 +119,13 @@ public:
     }
 
     // The player's file as the program leaves it: 600 bytes, read-only.
-    bool poser_joueur(const Tampon& t) {
-        return ecrire(fichier_joueur(), octets(t)) &&
-               ::chmod(systeme(fichier_joueur()).c_str(), 0444) == 0;
+    bool poser_baladeur(const Tampon& t) {
+        return ecrire(fichier_baladeur(), octets(t)) &&
+               ::chmod(systeme(fichier_baladeur()).c_str(), 0444) == 0;
     }
 
     bool demarrer() {
-        plateforme.racines = {systeme(racine_joueur)};
+        plateforme.racines = {systeme(racine_baladeur)};
         plateforme.programme = systeme(programme());
         if (!ouvrir(&plateforme) || !messages->textes.isEmpty()) {
             qWarning("start-up: %s", qPrintable(messages->textes.join(QLatin1Char(';'))));
@@ -149,7 +149,7 @@ void verifier_echec(Banc& b, const Tampon& image_avant, const QString& chemin,
 }
 
 // The player's file after a fault: no shorter than before, as protected as before.
-void verifier_joueur(const QString& chemin, const QByteArray& avant, mode_t mode_avant) {
+void verifier_baladeur(const QString& chemin, const QByteArray& avant, mode_t mode_avant) {
     const QByteArray apres = lire(chemin);
     QVERIFY2(apres.size() >= avant.size(), qPrintable(QString::number(apres.size())));
     QVERIFY(apres == avant);
@@ -167,14 +167,14 @@ class TestPannesEcriture : public QObject {
     Q_OBJECT
 
 private slots:
-    void lecteur_du_joueur_demonte_data();
-    void lecteur_du_joueur_demonte();
-    void settings_du_joueur_supprime();
-    void lecteur_du_joueur_en_lecture_seule_data();
-    void lecteur_du_joueur_en_lecture_seule();
+    void lecteur_du_baladeur_demonte_data();
+    void lecteur_du_baladeur_demonte();
+    void settings_du_baladeur_supprime();
+    void lecteur_du_baladeur_en_lecture_seule_data();
+    void lecteur_du_baladeur_en_lecture_seule();
     void disque_plein_pendant_la_sauvegarde();
-    void ecriture_du_joueur_coupee();
-    void ecriture_du_joueur_protege();
+    void ecriture_du_baladeur_coupee();
+    void ecriture_du_baladeur_protege();
     void sauvegarde_en_lecture_seule();
     void dossier_du_programme_protege();
 
@@ -212,17 +212,17 @@ bool TestPannesEcriture::preparer_montage(Banc& b, const QString& type_fs) {
         }
         // mount(8) sets up the loop device; it runs in this namespace, being our child.
         montage.start(QStringLiteral("mount"),
-                      {QStringLiteral("-o"), QStringLiteral("loop"), image, b.racine_joueur});
+                      {QStringLiteral("-o"), QStringLiteral("loop"), image, b.racine_baladeur});
         if (!montage.waitForFinished(30000) || montage.exitCode() != 0) {
             QTest::qSkip(qPrintable(QStringLiteral("loop mount refused: ") +
                                     QString::fromLocal8Bit(montage.readAllStandardError())),
                          __FILE__, __LINE__);
             return false;
         }
-        b.montes << b.racine_joueur;
+        b.montes << b.racine_baladeur;
         return true;
     }
-    if (!b.monter(b.racine_joueur, QStringLiteral("size=1m,mode=0755"))) {
+    if (!b.monter(b.racine_baladeur, QStringLiteral("size=1m,mode=0755"))) {
         QTest::qSkip(qPrintable(QStringLiteral("tmpfs refused: ") +
                                 QString::fromLocal8Bit(std::strerror(errno))),
                      __FILE__, __LINE__);
@@ -278,26 +278,26 @@ bool TestPannesEcriture::sans_privilege() {
     return false;
 }
 
-void TestPannesEcriture::lecteur_du_joueur_demonte_data() {
+void TestPannesEcriture::lecteur_du_baladeur_demonte_data() {
     QTest::addColumn<QString>("type_fs");
     QTest::newRow("tmpfs") << QStringLiteral("tmpfs");
     QTest::newRow("ext2 on a loop device") << QStringLiteral("ext2");
 }
 
-void TestPannesEcriture::lecteur_du_joueur_demonte() {
+void TestPannesEcriture::lecteur_du_baladeur_demonte() {
     QFETCH(QString, type_fs);
     Banc b;
     if (!preparer_montage(b, type_fs)) {
         return;
     }
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.demarrer());
     QCOMPARE(b.etiquette("Label10")->text(), charge);
     const Tampon avant = b.tampon();
-    const QString chemin = b.fichier_joueur();
+    const QString chemin = b.fichier_baladeur();
 
     // Pulled out: its mount folder stays, empty.
-    QCOMPARE(::umount(systeme(b.racine_joueur).c_str()), 0);
+    QCOMPARE(::umount(systeme(b.racine_baladeur).c_str()), 0);
     b.montes.clear();
     b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, chemin, introuvable, charge);
@@ -306,15 +306,15 @@ void TestPannesEcriture::lecteur_du_joueur_demonte() {
     qInfo("left on disk: nothing in the empty mount folder");
 }
 
-void TestPannesEcriture::settings_du_joueur_supprime() {
+void TestPannesEcriture::settings_du_baladeur_supprime() {
     Banc b;
     if (!preparer_montage(b)) {
         return;
     }
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.demarrer());
     const Tampon avant = b.tampon();
-    const QString chemin = b.fichier_joueur();
+    const QString chemin = b.fichier_baladeur();
 
     QVERIFY(QFile::remove(chemin));
     b.cliquer(b.bouton("enreg_ibead"));
@@ -323,7 +323,7 @@ void TestPannesEcriture::settings_du_joueur_supprime() {
     qInfo("left on disk: no settings.dat on the player");
 }
 
-void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule_data() {
+void TestPannesEcriture::lecteur_du_baladeur_en_lecture_seule_data() {
     QTest::addColumn<QString>("type_fs");
     QTest::addColumn<int>("mode_fichier");
     for (const char* type_fs : {"tmpfs", "ext2"}) {
@@ -333,26 +333,26 @@ void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule_data() {
     }
 }
 
-void TestPannesEcriture::lecteur_du_joueur_en_lecture_seule() {
+void TestPannesEcriture::lecteur_du_baladeur_en_lecture_seule() {
     QFETCH(QString, type_fs);
     QFETCH(int, mode_fichier);
     Banc b;
     if (!preparer_montage(b, type_fs)) {
         return;
     }
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
-    const QString chemin = b.fichier_joueur();
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
+    const QString chemin = b.fichier_baladeur();
     QCOMPARE(::chmod(systeme(chemin).c_str(), static_cast<mode_t>(mode_fichier)), 0);
     QVERIFY(b.demarrer());
     const Tampon avant = b.tampon();
     const QByteArray fichier_avant = lire(chemin);
 
-    QCOMPARE(::mount(nullptr, systeme(b.racine_joueur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+    QCOMPARE(::mount(nullptr, systeme(b.racine_baladeur).c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
                      nullptr),
              0);
     b.cliquer(b.bouton("enreg_ibead"));
     verifier_echec(b, avant, chemin, protege, charge);
-    verifier_joueur(chemin, fichier_avant, static_cast<mode_t>(mode_fichier));
+    verifier_baladeur(chemin, fichier_avant, static_cast<mode_t>(mode_fichier));
     qInfo("left on disk: settings.dat unchanged, %d bytes, mode %o",
           static_cast<int>(lire(chemin).size()), mode(chemin));
 }
@@ -364,7 +364,7 @@ void TestPannesEcriture::disque_plein_pendant_la_sauvegarde() {
     }
     QVERIFY(b.monter(b.programme(), QStringLiteral("size=64k,mode=0755")));
     QVERIFY(b.liste_stations());
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.demarrer());
     QVERIFY(!b.bouton("Command2")->isEnabled());
 
@@ -377,10 +377,10 @@ void TestPannesEcriture::disque_plein_pendant_la_sauvegarde() {
         }
     }
     const Tampon avant = b.tampon();
-    const QByteArray joueur_avant = lire(b.fichier_joueur());
+    const QByteArray baladeur_avant = lire(b.fichier_baladeur());
     b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, b.sauvegarde(), plein, charge);
-    verifier_joueur(b.fichier_joueur(), joueur_avant, 0444);
+    verifier_baladeur(b.fichier_baladeur(), baladeur_avant, 0444);
     qInfo("left on disk: backup %s, %lld bytes; \"Lire sauvegarde\" %s",
           existe(b.sauvegarde()) ? "present" : "absent",
           static_cast<long long>(lire(b.sauvegarde()).size()),
@@ -390,13 +390,13 @@ void TestPannesEcriture::disque_plein_pendant_la_sauvegarde() {
              "a failed backup left a partial settings.dat beside the program");
 }
 
-void TestPannesEcriture::ecriture_du_joueur_coupee() {
+void TestPannesEcriture::ecriture_du_baladeur_coupee() {
     // The kernel stops the write halfway (a file size limit): the read-only attribute was
     // already cleared and must come back.
     Banc b;
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.demarrer());
-    const QString chemin = b.fichier_joueur();
+    const QString chemin = b.fichier_baladeur();
     const QByteArray fichier_avant = lire(chemin);
     // An edit, so that a cut write would show in the file.
     b.cliquer(b.bouton("Command3"));
@@ -425,16 +425,16 @@ void TestPannesEcriture::ecriture_du_joueur_coupee() {
           static_cast<long long>(apres.size()), mode(chemin), 300);
 }
 
-void TestPannesEcriture::ecriture_du_joueur_protege() {
+void TestPannesEcriture::ecriture_du_baladeur_protege() {
     // The player's file is read-only between writes: only its unlocking lets an ordinary
     // user write it.
     if (!sans_privilege()) {
         return;
     }
     Banc b;
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.demarrer());
-    const QString chemin = b.fichier_joueur();
+    const QString chemin = b.fichier_baladeur();
     b.cliquer(b.bouton("Command3"));
     b.cliquer(b.page<ibead::PageParametre>()->Option3().bouton(5));
     QCOMPARE(b.tampon()[champs::mode_repetition], 5);
@@ -451,7 +451,7 @@ void TestPannesEcriture::sauvegarde_en_lecture_seule() {
         return;
     }
     Banc b;
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     const QByteArray ancienne = octets(image(valeurs_b));
     QVERIFY(ecrire(b.sauvegarde(), ancienne));
     QCOMPARE(::chmod(systeme(b.sauvegarde()).c_str(), 0444), 0);
@@ -472,7 +472,7 @@ void TestPannesEcriture::dossier_du_programme_protege() {
         return;
     }
     Banc b;
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QCOMPARE(::chmod(systeme(b.programme()).c_str(), 0555), 0);
     QVERIFY(b.demarrer());
     const Tampon avant = b.tampon();
@@ -482,7 +482,7 @@ void TestPannesEcriture::dossier_du_programme_protege() {
     QVERIFY(!existe(b.sauvegarde()));
     QVERIFY(!b.bouton("Command2")->isEnabled());
     // The player's file is not touched by a backup.
-    verifier_joueur(b.fichier_joueur(), octets(image(valeurs_a)), 0444);
+    verifier_baladeur(b.fichier_baladeur(), octets(image(valeurs_a)), 0444);
     qInfo("left on disk: nothing new in the program folder");
 }
 

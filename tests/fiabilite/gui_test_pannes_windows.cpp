@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The write paths of the real window through the real Windows layer, on a drive letter of
-// its own (IBEAD_LECTEUR_JOUEUR, given by scripts/test-windows): the player found at that
+// its own (IBEAD_LECTEUR_BALADEUR, given by scripts/test-windows): the player found at that
 // root, "Ecrire i-bead" leaving exactly hidden, system and read-only as GetFileAttributesW
 // reads them, and the faults: the player's settings.dat removed, a read-only backup, and
 // the backup's disk full (IBEAD_LECTEUR_PLEIN, a small drive that the script mounts as
@@ -68,14 +68,14 @@ public:
         form.reset();
         vider();
     }
-    QString joueur() const { return racine + QStringLiteral("settings.dat"); }
+    QString baladeur() const { return racine + QStringLiteral("settings.dat"); }
     QString sauvegarde() const { return programme() + QStringLiteral("settings.dat"); }
 
     // The player's file as the program leaves it.
-    bool poser_joueur(const Tampon& t) {
-        return ecrire(joueur(), octets(t)) && poser(joueur(), hsr);
+    bool poser_baladeur(const Tampon& t) {
+        return ecrire(baladeur(), octets(t)) && poser(baladeur(), hsr);
     }
-    bool demarrer_joueur() {
+    bool demarrer_baladeur() {
         if (!ouvrir(&plateforme)) {
             return false;
         }
@@ -89,7 +89,7 @@ public:
 private:
     // The drive is shared by the cases: each starts and ends with it empty.
     void vider() const {
-        const QString f = joueur();
+        const QString f = baladeur();
         poser(f, FILE_ATTRIBUTE_NORMAL);
         QFile::remove(f);
         poser(sauvegarde(), FILE_ATTRIBUTE_NORMAL);
@@ -116,7 +116,7 @@ class TestPannesWindows : public QObject {
 private slots:
     void init();
     void ecriture_laisse_cache_systeme_lecture_seule();
-    void settings_du_joueur_supprime();
+    void settings_du_baladeur_supprime();
     void sauvegarde_en_lecture_seule();
     void sauvegarde_et_lecture_a_cote_du_programme();
     void disque_plein_pendant_la_sauvegarde();
@@ -124,17 +124,17 @@ private slots:
 };
 
 void TestPannesWindows::init() {
-    lettre_ = qEnvironmentVariable("IBEAD_LECTEUR_JOUEUR");
+    lettre_ = qEnvironmentVariable("IBEAD_LECTEUR_BALADEUR");
     if (lettre_.isEmpty()) {
-        QSKIP("IBEAD_LECTEUR_JOUEUR names no drive for the player (scripts/test-windows "
+        QSKIP("IBEAD_LECTEUR_BALADEUR names no drive for the player (scripts/test-windows "
               "gives one)");
     }
 }
 
 void TestPannesWindows::ecriture_laisse_cache_systeme_lecture_seule() {
     Banc b(lettre_);
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
-    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
+    QVERIFY(b.demarrer_baladeur());
     QCOMPARE(b.statut(), charge);
     // The player's file is loaded into the window: an edit, then written.
     b.cliquer(b.bouton("Command3"));
@@ -143,36 +143,36 @@ void TestPannesWindows::ecriture_laisse_cache_systeme_lecture_seule() {
     b.cliquer(b.bouton("enreg_ibead"));
     QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
     QCOMPARE(b.statut(), ecrit);
-    QCOMPARE(lire(b.joueur()), octets(b.tampon()));
+    QCOMPARE(lire(b.baladeur()), octets(b.tampon()));
 
-    DWORD a = attributs(b.joueur());
+    DWORD a = attributs(b.baladeur());
     if (sous_wine()) {
         a &= ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
     }
     QCOMPARE(a, hsr);
 }
 
-void TestPannesWindows::settings_du_joueur_supprime() {
+void TestPannesWindows::settings_du_baladeur_supprime() {
     Banc b(lettre_);
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
-    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
+    QVERIFY(b.demarrer_baladeur());
     const Tampon avant = b.tampon();
-    QVERIFY(poser(b.joueur(), FILE_ATTRIBUTE_NORMAL));
-    QVERIFY(QFile::remove(b.joueur()));
+    QVERIFY(poser(b.baladeur(), FILE_ATTRIBUTE_NORMAL));
+    QVERIFY(QFile::remove(b.baladeur()));
 
     b.cliquer(b.bouton("enreg_ibead"));
-    verifier_echec(b, avant, b.joueur(), introuvable);
+    verifier_echec(b, avant, b.baladeur(), introuvable);
     // Never made again: the player would not take a file of the program's making.
-    QCOMPARE(attributs(b.joueur()), INVALID_FILE_ATTRIBUTES);
+    QCOMPARE(attributs(b.baladeur()), INVALID_FILE_ATTRIBUTES);
 }
 
 void TestPannesWindows::sauvegarde_en_lecture_seule() {
     Banc b(lettre_);
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     const QByteArray ancienne = octets(image(valeurs_b));
     QVERIFY(ecrire(b.sauvegarde(), ancienne));
     QVERIFY(poser(b.sauvegarde(), FILE_ATTRIBUTE_READONLY));
-    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.demarrer_baladeur());
     QVERIFY(b.bouton("Command2")->isEnabled());
     const Tampon avant = b.tampon();
 
@@ -184,8 +184,8 @@ void TestPannesWindows::sauvegarde_en_lecture_seule() {
 
 void TestPannesWindows::sauvegarde_et_lecture_a_cote_du_programme() {
     Banc b(lettre_);
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
-    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
+    QVERIFY(b.demarrer_baladeur());
     QVERIFY(!b.bouton("Command2")->isEnabled());
     b.cliquer(b.bouton("Command8"));
     QVERIFY2(b.textes().isEmpty(), qPrintable(b.textes().join(QLatin1Char(';'))));
@@ -198,7 +198,7 @@ void TestPannesWindows::sauvegarde_et_lecture_a_cote_du_programme() {
     QVERIFY(b.tampon() == image(valeurs_b));
     b.cliquer(b.bouton("enreg_ibead"));
     QCOMPARE(b.statut(), ecrit);
-    QCOMPARE(lire(b.joueur()), octets(image(valeurs_b)));
+    QCOMPARE(lire(b.baladeur()), octets(image(valeurs_b)));
 }
 
 void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
@@ -223,8 +223,8 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
     Banc b(lettre_);
     b.plateforme.programme = QDir::toNativeSeparators(racine).toStdString();
     QVERIFY(ecrire(stations, QByteArrayLiteral("Parisx;Paris;95.2;Radio A\n")));
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
-    QVERIFY(b.demarrer_joueur());
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
+    QVERIFY(b.demarrer_baladeur());
     QVERIFY(!b.bouton("Command2")->isEnabled());
     {
         QFile f(remplissage);
@@ -234,11 +234,11 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
         }
     }
     const Tampon avant = b.tampon();
-    const QByteArray joueur_avant = lire(b.joueur());
+    const QByteArray baladeur_avant = lire(b.baladeur());
 
     b.cliquer(b.bouton("Command8"));
     verifier_echec(b, avant, sauvegarde, plein);
-    QCOMPARE(lire(b.joueur()), joueur_avant);
+    QCOMPARE(lire(b.baladeur()), baladeur_avant);
     // No backup that is not one: a load of it would report success over a short file.
     QVERIFY2(!QFile::exists(sauvegarde) || lire(sauvegarde).size() == 600,
              "a failed backup left a partial settings.dat beside the program");
@@ -279,7 +279,7 @@ void TestPannesWindows::tubes_a_la_place_des_fichiers() {
         QVERIFY2(serveurs.back() != INVALID_HANDLE_VALUE,
                  qPrintable(QString::number(::GetLastError())));
     }
-    QVERIFY(b.poser_joueur(image(valeurs_a)));
+    QVERIFY(b.poser_baladeur(image(valeurs_a)));
     QVERIFY(b.ouvrir(&p));
     QCOMPARE(b.textes(), QStringList{QStringLiteral(
                              "La liste des stations \\\\.\\pipe\\station_fm2.csv ne peut pas "

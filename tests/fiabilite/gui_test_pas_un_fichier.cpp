@@ -29,7 +29,7 @@ private slots:
     void liste_des_stations();
     void lire_sauvegarde_data();
     void lire_sauvegarde();
-    void settings_du_joueur();
+    void settings_du_baladeur();
     void ecritures_refusees_data();
     void ecritures_refusees();
 };
@@ -79,7 +79,7 @@ void TestPasUnFichier::liste_des_stations_data() {
 void TestPasUnFichier::liste_des_stations() {
     QFETCH(QString, genre);
     Fenetre f;
-    f.joueur();
+    f.baladeur();
     const QString liste = f.programme() + QStringLiteral("station_fm2.csv");
     QVERIFY(poser(genre, liste));
     QVERIFY(f.ouvrir());
@@ -106,7 +106,7 @@ void TestPasUnFichier::lire_sauvegarde_data() {
 void TestPasUnFichier::lire_sauvegarde() {
     QFETCH(QString, genre);
     Fenetre f;
-    f.joueur();
+    f.baladeur();
     const QString sauvegarde = f.programme() + QStringLiteral("settings.dat");
     QVERIFY(ecrire(sauvegarde, octets(image(valeurs_b))));
     QVERIFY(f.ouvrir());
@@ -127,7 +127,7 @@ void TestPasUnFichier::lire_sauvegarde() {
 // The player's settings.dat as a pipe: a drive root whose settings.dat is a pipe holds no
 // player, and a file that becomes a pipe after the scan is measured and refused without
 // waiting on it.
-void TestPasUnFichier::settings_du_joueur() {
+void TestPasUnFichier::settings_du_baladeur() {
     {
         Fenetre f;
         const QString racine = f.lecteur(QStringLiteral("d0"));
@@ -136,7 +136,7 @@ void TestPasUnFichier::settings_du_joueur() {
         QCOMPARE(f.textes(), QStringList{QStringLiteral("l'i-bead n'a pas été trouvé")});
     }
     Fenetre f;
-    const QString chemin = f.joueur() + QStringLiteral("settings.dat");
+    const QString chemin = f.baladeur() + QStringLiteral("settings.dat");
     // Swapped once the scan has found the file, before it is measured.
     bool fait = false;
     f.plateforme.panne = [&](const std::string& operation,
@@ -172,11 +172,11 @@ void TestPasUnFichier::ecritures_refusees() {
     QFETCH(QString, bouton);
     QFETCH(QString, genre);
     Fenetre f;
-    f.joueur();
+    f.baladeur();
     QVERIFY(f.ouvrir());
     const QString nom = bouton == QLatin1String("Command8")
                             ? f.programme() + QStringLiteral("settings.dat")
-                            : f.chemin_du_joueur();
+                            : f.chemin_du_baladeur();
     const QString tube_lu = f.programme() + QStringLiteral("tube");
     QVERIFY(tube(tube_lu));
     const int lecteur = ::open(QFile::encodeName(tube_lu).constData(), O_RDONLY | O_NONBLOCK);

@@ -83,7 +83,7 @@ private:
 
 void TestPseudo::pseudo_systemes_jamais_ouverts() {
     Fenetre f;
-    const QByteArray joueur = octets(image(valeurs_a));
+    const QByteArray baladeur = octets(image(valeurs_a));
     // Real folders, each declared by the table as a filesystem of its kind.
     const QStringList pseudo = {QStringLiteral("autofs"),  QStringLiteral("proc"),
                                 QStringLiteral("sysfs"),   QStringLiteral("devpts"),
@@ -93,11 +93,11 @@ void TestPseudo::pseudo_systemes_jamais_ouverts() {
     for (const QString& type : pseudo) {
         const QString d = f.creer(type);
         // Each holds a settings.dat: finding one there would also show it was looked into.
-        QVERIFY(ecrire(d + QStringLiteral("settings.dat"), joueur));
+        QVERIFY(ecrire(d + QStringLiteral("settings.dat"), baladeur));
         table += QStringLiteral("%1 1 0:%1 / %2 rw - %3 %3 rw\n").arg(id++).arg(d.chopped(1), type);
     }
     const QString vrai = f.creer(QStringLiteral("usb"));
-    QVERIFY(ecrire(vrai + QStringLiteral("settings.dat"), joueur));
+    QVERIFY(ecrire(vrai + QStringLiteral("settings.dat"), baladeur));
     table += QStringLiteral("%1 1 8:1 / %2 rw,relatime - vfat /dev/sdb1 rw\n")
                  .arg(id)
                  .arg(vrai.chopped(1));

@@ -60,7 +60,7 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
     const QString racine =
         f.lecteur(QStringLiteral("d0"), QStringLiteral("settings.dat"), fichier_a);
     QVERIFY(f.ouvrir());
-    const QString joueur = racine + QStringLiteral("settings.dat");
+    const QString baladeur = racine + QStringLiteral("settings.dat");
     const std::string separateur = QLocale().decimalPoint().toStdString();
     const Tampon b = image(valeurs_b);
     // Tens of thousands of loads: clicks still go through the window, but nothing is
@@ -72,7 +72,7 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
     for (const std::size_t o : octets_essayes()) {
         for (int v = 0; v < 256; ++v) {
             // The window shows file A, "Ecrire i-bead" usable again.
-            QVERIFY(remplacer(joueur, fichier_a));
+            QVERIFY(remplacer(baladeur, fichier_a));
             f.cliquer(f.bouton("Command1"));
             QCOMPARE(f.statut(), charge);
             f.bouton("enreg_ibead")->setEnabled(true);
@@ -85,7 +85,7 @@ void TestValeurs::chaque_valeur_de_chaque_octet() {
             Affichage affichage = lire_affichage(*f.form);
             const bool reussi = modele(attendu, affichage, separateur);
 
-            QVERIFY(remplacer(joueur, octets(fichier)));
+            QVERIFY(remplacer(baladeur, octets(fichier)));
             f.cliquer(f.bouton("Command1"));
             ++essais;
 

@@ -21,9 +21,9 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     essai::Fenetre f;
-    const QByteArray joueur = essai::octets(essai::image(essai::valeurs_a));
+    const QByteArray baladeur = essai::octets(essai::image(essai::valeurs_a));
     const QString muet = f.lecteur(QStringLiteral("muet"));
-    f.lecteur(QStringLiteral("d1"), QStringLiteral("settings.dat"), joueur);
+    f.lecteur(QStringLiteral("d1"), QStringLiteral("settings.dat"), baladeur);
     // Never opened: the thread waits for as long as the program lives.
     auto bloqueur = std::make_shared<fiab::Bloqueur>();
     f.factice->panne = [bloqueur, muet = muet.toStdString()](

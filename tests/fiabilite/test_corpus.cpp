@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(IBEAD_SUITE, EveryKeptInputPasses) {
+TEST(IBEAD_SUITE, ChaqueEntreeGardeePasse) {
     std::vector<fs::path> fichiers;
     for (const auto& e : fs::directory_iterator(IBEAD_CORPUS)) {
         if (e.is_regular_file()) {

@@ -6,9 +6,9 @@
 
 #include "bloqueur.h"
 
+#include "outils/factice.h"
 #include "plateforme/balayage.h"
 #include "plateforme/delai.h"
-#include "outils/factice.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ template <class F> milliseconds mesurer(F f) {
     return duration_cast<milliseconds>(steady_clock::now() - debut);
 }
 
-TEST_F(Delai, AnswersInTimePassThrough) {
+TEST_F(Delai, LesReponsesATempsPassent) {
     PlateformeDelai p(factice, sans_limite);
     const auto dossier = p.dossier_courant(d(1));
     ASSERT_TRUE(dossier.ok());
@@ -119,7 +119,7 @@ TEST_F(Delai, AnswersInTimePassThrough) {
     EXPECT_EQ(p.en_attente(), 0);
 }
 
-TEST_F(Delai, HungDriveGivesUpOnceAndIsNotAskedAgainWhileStuck) {
+TEST_F(Delai, LecteurBloqueAbandonneUneFoisEtPlusInterrogeTantQuIlBloque) {
     bloquer("dossier_courant", d(0));
     PlateformeDelai p(factice, delai);
     std::optional<ibead::Resultat<std::string>> r;
@@ -145,7 +145,7 @@ TEST_F(Delai, HungDriveGivesUpOnceAndIsNotAskedAgainWhileStuck) {
     EXPECT_TRUE(p.dossier_courant(d(0)).ok());
 }
 
-TEST_F(Delai, ListingSharesItsDrivesTime) {
+TEST_F(Delai, LeListagePartageLeTempsDeSonLecteur) {
     // The folder answers after two thirds of the delay, then the listing hangs: the drive as
     // a whole still costs one delay, not the five thirds of a second delay for the listing.
     factice->panne = [b = bloqueur,
@@ -174,7 +174,7 @@ TEST_F(Delai, ListingSharesItsDrivesTime) {
     EXPECT_TRUE(p.lister(d(0), "settings.dat").ok());
 }
 
-TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
+TEST_F(Delai, LeBalayageInterrogeTousLesLecteursEnUnSeulDelai) {
     // d0 empty, d1 the player, then three dead drives: two whose folder never comes, one
     // whose listing never comes although it holds the file.
     for (int i = 2; i <= 4; ++i) {
@@ -224,7 +224,7 @@ TEST_F(Delai, ScanAsksEveryDriveAtOnceWithinOneDelay) {
     EXPECT_EQ(bloqueur->en_attente(), 3);
 }
 
-TEST_F(Delai, ScanKeepsTheLastDriveThatHoldsTheFile) {
+TEST_F(Delai, LeBalayageGardeLeDernierLecteurQuiALeFichier) {
     // Answers come back in any order; the drives' order decides.
     for (int i = 2; i <= 3; ++i) {
         fs::create_directories(racine / nom_disque(i));
@@ -245,7 +245,7 @@ TEST_F(Delai, ScanKeepsTheLastDriveThatHoldsTheFile) {
     EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
 }
 
-TEST_F(Delai, ScanListsTheFolderTheDriveAnswered) {
+TEST_F(Delai, LeBalayageListeLeDossierQueLeLecteurARendu) {
     // d0's current folder holds the file, its root does not; d1 the other way round. Each
     // listing is that of the folder, as the scan without a delay gives it, and neither
     // drive is the player, since neither folder is a root.
@@ -270,13 +270,13 @@ TEST_F(Delai, ScanListsTheFolderTheDriveAnswered) {
     EXPECT_EQ(reponses(p), attendu);
 
     std::vector<std::string> trouves;
-    const auto joueur =
+    const auto baladeur =
         ibead::balayer(p, "settings.dat", [&](const std::string& t) { trouves.push_back(t); });
-    EXPECT_EQ(joueur.racine, "");
+    EXPECT_EQ(baladeur.racine, "");
     EXPECT_EQ(trouves, (std::vector<std::string>{d(0) + "musique", ""}));
 }
 
-TEST_F(Delai, ThreadLeftBehindOutlivesThePlatformsItUses) {
+TEST_F(Delai, LeFilAbandonneSurvitAuxPlateformesQuIlUtilise) {
     bloquer("lister", d(0));
     std::weak_ptr<PlateformeFactice> temoin = factice;
     {

@@ -66,7 +66,7 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QVERIFY(attendu[champs::num_preset_fm] != 2);
     attendu[champs::num_preset_fm] = 2;
     ibead::copier_freq_courante(attendu, 2);
-    QCOMPARE(lire(b.chemin_du_joueur()), octets(attendu));
+    QCOMPARE(lire(b.chemin_du_baladeur()), octets(attendu));
 }
 
 // Under a French locale, set here whatever the machine's, the boxes show a comma, and

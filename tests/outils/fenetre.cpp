@@ -102,7 +102,7 @@ QString Fenetre::lecteur(const QString& nom, const QString& fichier, const QByte
     return racine;
 }
 
-QString Fenetre::joueur(const Tampon& t, const QString& nom) {
+QString Fenetre::baladeur(const Tampon& t, const QString& nom) {
     return lecteur(nom, QStringLiteral("settings.dat"), octets(t));
 }
 
@@ -117,7 +117,7 @@ bool Fenetre::montrer() {
 }
 
 bool Fenetre::demarrer_et_montrer(const Tampon& t) {
-    joueur(t);
+    baladeur(t);
     return demarrer() && montrer() && !QTest::currentTestFailed();
 }
 

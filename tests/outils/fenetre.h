@@ -95,7 +95,7 @@ public:
     // bytes.
     QString lecteur(const QString& nom, const QString& fichier = {},
                     const QByteArray& contenu = {});
-    QString joueur(const Tampon& t = image(valeurs_a), const QString& nom = QStringLiteral("d0"));
+    QString baladeur(const Tampon& t = image(valeurs_a), const QString& nom = QStringLiteral("d0"));
 
     // The window built over `autre` (the fake platform by default) and started as the
     // program does; true when it may be shown.
@@ -118,7 +118,9 @@ public:
     template <class T> T* page() const { return form->findChild<T*>(); }
     const Tampon& tampon() const { return form->image(); }
     // The window's paths, as the tests name files.
-    QString chemin_du_joueur() const { return QFile::decodeName(form->chemin_du_joueur().c_str()); }
+    QString chemin_du_baladeur() const {
+        return QFile::decodeName(form->chemin_du_baladeur().c_str());
+    }
     QString chemin_a_charger() const { return QFile::decodeName(form->chemin_a_charger().c_str()); }
 
     QPoint centre(const QWidget* w) const;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t archive = 0x20, dossier = 0x10, volume = 0x08;
 
-TEST(OctetFat, ExactlyTheThreeAskedAndReadBack) {
+TEST(OctetFat, ExactementLesTroisDemandesEtRelus) {
     struct Cas {
         Attributs voulu; // cache, systeme, lecture_seule
         std::uint32_t attendu;
@@ -32,7 +32,7 @@ TEST(OctetFat, ExactlyTheThreeAskedAndReadBack) {
     }
 }
 
-TEST(AttributsFat, ReadFromTheByte) {
+TEST(AttributsFat, LusDansLOctet) {
     struct Cas {
         std::uint32_t octet;
         Attributs attendu;

@@ -38,7 +38,7 @@ protected:
     PlateformeFactice p_;
 };
 
-TEST_F(Factice, DrivesAndTheirCurrentFolders) {
+TEST_F(Factice, LecteursEtLeursDossiersCourants) {
     EXPECT_EQ(p_.lecteurs(), (std::vector<std::string>{racine("b"), racine("a")}));
 
     const auto pas_pret = p_.dossier_courant(racine("b"));
@@ -59,7 +59,7 @@ TEST_F(Factice, DrivesAndTheirCurrentFolders) {
     EXPECT_FALSE(p_.est_racine(base_.string() + "/"));
 }
 
-TEST_F(Factice, ListingSizesAndAttributesOnRealFiles) {
+TEST_F(Factice, ListageTaillesEtAttributsSurDeVraisFichiers) {
     const auto noms = p_.lister(racine("a"), "settings.dat");
     ASSERT_TRUE(noms.ok());
     EXPECT_EQ(*noms, std::vector<std::string>{"SETTINGS.DAT"});
@@ -80,7 +80,7 @@ TEST_F(Factice, ListingSizesAndAttributesOnRealFiles) {
     EXPECT_EQ(p_.attributs.count(racine("b") + "settings.dat"), 0u);
 }
 
-TEST_F(Factice, PanneComesFirstAndItsFailureIsTheResult) {
+TEST_F(Factice, LaPannePasseDAbordEtSonEchecEstLeResultat) {
     std::vector<std::string> appels;
     const Echec es{Etape::lecture, std::make_error_code(std::errc::io_error)};
     p_.panne = [&](const std::string& operation,

@@ -108,7 +108,7 @@ protected:
 
 // --- Reading -----------------------------------------------------------------------------
 
-TEST_F(Fichier, MissingFileIsAnErrorWithItsReason) {
+TEST_F(Fichier, UnFichierAbsentEstUneErreurAvecSaRaison) {
     Tampon t = rempli(9);
     const auto r = lire_fichier((dossier_ / "settings.dat").string(), t);
     ASSERT_FALSE(r.ok());
@@ -120,7 +120,7 @@ TEST_F(Fichier, MissingFileIsAnErrorWithItsReason) {
     attendre_echec(r2.echec(), Etape::ouverture, ENOENT);
 }
 
-TEST_F(Fichier, ReadsAsManyCellsAsTheFileHolds) {
+TEST_F(Fichier, LitAutantDeCellulesQueLeFichierEnContient) {
     struct Cas {
         std::size_t taille;
         std::size_t remplies;
@@ -142,7 +142,7 @@ TEST_F(Fichier, ReadsAsManyCellsAsTheFileHolds) {
     }
 }
 
-TEST_F(Fichier, FolderIsRefusedAtOnceAndKeepsNoDescriptor) {
+TEST_F(Fichier, UnDossierEstRefuseAussitotSansGarderDeDescripteur) {
     fs::create_directory(dossier_ / "settings.dat");
     const int avant = descripteurs_ouverts();
     Tampon t = rempli(3);
@@ -155,7 +155,7 @@ TEST_F(Fichier, FolderIsRefusedAtOnceAndKeepsNoDescriptor) {
 
 // A pipe or a device, named directly or through a link, is refused before anything waits on
 // it: a pipe without a writer blocks its open, /dev/zero never ends.
-TEST_F(Fichier, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+TEST_F(Fichier, CeQuiNEstPasUnFichierOrdinaireEstRefuseSansAttendre) {
     const fs::path tube = dossier_ / "tube";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     fs::create_symlink(tube, dossier_ / "lien_tube");
@@ -189,7 +189,7 @@ TEST_F(Fichier, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 
 // --- Writing -----------------------------------------------------------------------------
 
-TEST_F(Fichier, MissingFileIsCreatedWithTheSixHundredCells) {
+TEST_F(Fichier, UnFichierAbsentEstCreeAvecLesSixCentsCellules) {
     const fs::path p = dossier_ / "settings.dat";
     const auto octets = suite(600, 11);
     Tampon t;
@@ -206,7 +206,7 @@ TEST_F(Fichier, MissingFileIsCreatedWithTheSixHundredCells) {
     EXPECT_EQ(relu, t);
 }
 
-TEST_F(Fichier, ExistingFileIsWrittenInPlace) {
+TEST_F(Fichier, UnFichierExistantEstEcritEnPlace) {
     const Tampon t = rempli(0x5A);
     for (std::size_t taille :
          {std::size_t{0}, std::size_t{10}, std::size_t{600}, std::size_t{601}, std::size_t{2000}}) {
@@ -244,7 +244,7 @@ int vider_observe(int fd) {
     return ::fsync(fd);
 }
 
-TEST_F(Fichier, WriteReachesTheDeviceBeforeSuccess) {
+TEST_F(Fichier, LEcritureAtteintLeSupportAvantDeReussir) {
     struct Remise {
         ~Remise() { vidage = nullptr; }
     } remise;
@@ -272,7 +272,7 @@ TEST_F(Fichier, WriteReachesTheDeviceBeforeSuccess) {
 
 // A write the file refuses part way: here past the size a process may give a file, which
 // the system enforces even on root.
-TEST_F(Fichier, WriteThatStopsPartWayNamesTheStep) {
+TEST_F(Fichier, UneEcritureArreteeEnCoursNommeLEtape) {
     const fs::path p = dossier_ / "settings.dat";
     struct rlimit avant {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
@@ -292,7 +292,7 @@ TEST_F(Fichier, WriteThatStopsPartWayNamesTheStep) {
     EXPECT_EQ(contenu(p), std::vector<std::uint8_t>(100, 0x61));
 }
 
-TEST_F(Fichier, WriteThatCannotOpenNamesTheStep) {
+TEST_F(Fichier, UneEcritureQuiNePeutOuvrirNommeLEtape) {
     const Tampon t{};
     auto r = ecrire_fichier((dossier_ / "absent" / "settings.dat").string(), t);
     ASSERT_FALSE(r.ok());
@@ -306,7 +306,7 @@ TEST_F(Fichier, WriteThatCannotOpenNamesTheStep) {
 
 // Whether the write's own open made the file: what a failed backup may remove. Anything
 // that already had the name, whatever it is, was not made by the write.
-TEST_F(Fichier, WriteTellsWhetherItsOpenCreatedTheFile) {
+TEST_F(Fichier, LEcritureDitSiSonOuvertureACreeLeFichier) {
     struct Cas {
         const char* nom;
         std::function<void(const fs::path&)> poser;
@@ -356,7 +356,7 @@ int fermer_puis_echouer(int fd) {
     return -1;
 }
 
-TEST_F(Fichier, FailedCloseAfterTheWriteIsReported) {
+TEST_F(Fichier, UneFermetureRateeApresLEcritureEstSignalee) {
     AppelsFichier appels;
     appels.fermer = fermer_puis_echouer;
     const fs::path p = dossier_ / "settings.dat";
@@ -416,7 +416,7 @@ Issue ecrire_sans_droits(const fs::path& p) {
     });
 }
 
-TEST_F(Fichier, RefusedAccessIsReportedWithItsReason) {
+TEST_F(Fichier, UnAccesRefuseEstSignaleAvecSaRaison) {
     const fs::path lecture_seule = dossier_ / "lecture_seule.dat";
     poser(lecture_seule, suite(600, 2));
     fs::permissions(lecture_seule,
@@ -476,7 +476,7 @@ int prise(const fs::path& p) {
 // Nothing reaches a device, a pipe or a socket, named directly or through a link, and a
 // link leading nowhere gets no target: each is refused at the open, before the first byte,
 // and left as it was. A pipe's reader shows whether bytes went in.
-TEST_F(Fichier, WriteRefusesWhatIsNotARegularFile) {
+TEST_F(Fichier, LEcritureRefuseCeQuiNEstPasUnFichierOrdinaire) {
     const fs::path d = dossier_;
     ASSERT_EQ(::mkfifo((d / "tube_lu").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((d / "tube_seul").c_str(), 0600), 0);
@@ -549,7 +549,7 @@ int ouvrir_apres_echange(const char* chemin, int drapeaux, mode_t mode) {
     return fd;
 }
 
-TEST_F(Fichier, EntrySwappedBeforeTheOpenIsRefused) {
+TEST_F(Fichier, UneEntreeChangeeAvantLOuvertureEstRefusee) {
     struct Remise {
         ~Remise() { echange = nullptr; }
     } remise;

@@ -16,7 +16,7 @@ namespace {
 
 using Points = std::vector<std::string>;
 
-TEST(DecoderOctal, EscapesOfTheKernelAndWhatIsNotOne) {
+TEST(DecoderOctal, EchappementsDuNoyauEtCeQuiNEnEstPas) {
     struct Cas {
         std::string brut;
         std::string attendu;
@@ -39,7 +39,7 @@ TEST(DecoderOctal, EscapesOfTheKernelAndWhatIsNotOne) {
     }
 }
 
-TEST(LireMontages, FieldsAroundTheSeparatorAndMalformedLines) {
+TEST(LireMontages, ChampsAutourDuSeparateurEtLignesMalFormees) {
     const std::string texte =
         "28 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
         "90 28 8:17 / /media/u/I\\040BEAD rw,nosuid shared:7 master:2 - vfat /dev/sdb1 rw\n"
@@ -74,7 +74,7 @@ std::string table(const std::vector<std::pair<std::string, std::string>>& montag
     return texte;
 }
 
-TEST(PointsDeMontage, PseudoFilesystemsLeftOut) {
+TEST(PointsDeMontage, PseudoSystemesDeFichiersEcartes) {
     const char* pseudo[] = {
         "proc",    "sysfs",       "devtmpfs", "devpts",     "cgroup", "cgroup2",   "securityfs",
         "debugfs", "tracefs",     "pstore",   "bpf",        "mqueue", "hugetlbfs", "configfs",
@@ -95,7 +95,7 @@ TEST(PointsDeMontage, PseudoFilesystemsLeftOut) {
     EXPECT_EQ(points_de_montage(table(montages)), attendus);
 }
 
-TEST(PointsDeMontage, EachPointOnceInByteOrder) {
+TEST(PointsDeMontage, ChaquePointUneFoisDansLOrdreDesOctets) {
     const std::string texte = table({
         {"/media/u/Zed", "vfat"},
         {"/", "ext4"},
@@ -119,7 +119,7 @@ TEST(PointsDeMontage, EachPointOnceInByteOrder) {
     EXPECT_EQ(points_de_montage(texte), attendus);
 }
 
-TEST(PointsDeMontage, TheLastMountOnAPathIsTheOneReached) {
+TEST(PointsDeMontage, LeDernierMontageDUnCheminEstCeluiAtteint) {
     const std::string texte = table({
         {"/net", "autofs"},
         {"/net/serveur", "nfs4"}, // mounted through the automount point: kept
@@ -131,7 +131,7 @@ TEST(PointsDeMontage, TheLastMountOnAPathIsTheOneReached) {
     EXPECT_EQ(points_de_montage(texte), (Points{"/mnt/auto", "/net/serveur"}));
 }
 
-TEST(PointsDeMontage, EmptyOrGarbageTable) {
+TEST(PointsDeMontage, TableVideOuIllisible) {
     EXPECT_TRUE(points_de_montage("").empty());
     EXPECT_TRUE(points_de_montage("\n\n - - -\n\x01\x02\n").empty());
 }

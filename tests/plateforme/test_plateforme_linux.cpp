@@ -77,7 +77,7 @@ bool contient(const Noms& noms, const std::string& nom) {
 
 // ---------------------------------------------------------------- without privileges
 
-TEST(LinuxLecteurs, RootsFromTheGivenMountTable) {
+TEST(LinuxLecteurs, RacinesDeLaTableDeMontageDonnee) {
     Dossier d;
     std::ofstream(d / "mountinfo") << "22 28 0:21 / /proc rw - proc proc rw\n"
                                       "28 1 254:0 / / rw - ext4 /dev/vda rw\n"
@@ -105,7 +105,7 @@ TEST(LinuxLecteurs, RootsFromTheGivenMountTable) {
     EXPECT_FALSE(sans_table.est_racine("/"));
 }
 
-TEST(LinuxLecteurs, TheMachinesOwnTable) {
+TEST(LinuxLecteurs, LaTableDeLaMachine) {
     const auto p = plateforme_systeme();
     const auto lecteurs = p->lecteurs();
     EXPECT_TRUE(contient(lecteurs, "/"));
@@ -117,7 +117,7 @@ TEST(LinuxLecteurs, TheMachinesOwnTable) {
     }
 }
 
-TEST(LinuxDossierCourant, MountPointWithItsSeparatorOrTheReason) {
+TEST(LinuxDossierCourant, PointDeMontageAvecSonSeparateurOuLaRaison) {
     Dossier d;
     ecrire(d / "fichier", 1);
     const auto p = plateforme_systeme();
@@ -140,7 +140,7 @@ TEST(LinuxDossierCourant, MountPointWithItsSeparatorOrTheReason) {
     }
 }
 
-TEST(LinuxLister, FilesOfThatNameInAnyCaseAsOnDisk) {
+TEST(LinuxLister, FichiersDeCeNomEnToutesCassesCommeSurLeDisque) {
     Dossier d;
     ecrire(d / "SETTINGS.DAT", 600);
     ecrire(d / "settings.dat", 1);
@@ -166,7 +166,7 @@ TEST(LinuxLister, FilesOfThatNameInAnyCaseAsOnDisk) {
     EXPECT_EQ(absent.echec().code, std::errc::no_such_file_or_directory);
 }
 
-TEST(LinuxTaille, SizesAndFailures) {
+TEST(LinuxTaille, TaillesEtEchecs) {
     Dossier d;
     ecrire(d / "600", 600);
     ecrire(d / "vide", 0);
@@ -180,7 +180,7 @@ TEST(LinuxTaille, SizesAndFailures) {
     EXPECT_EQ(p->taille(d.chemin()).echec().code, std::errc::is_a_directory);
 }
 
-TEST(LinuxDossierProgramme, FolderOfThisExecutable) {
+TEST(LinuxDossierProgramme, DossierDeCetExecutable) {
     const auto dossier = plateforme_systeme()->dossier_programme();
     ASSERT_FALSE(dossier.empty());
     EXPECT_EQ(dossier.back(), '/');
@@ -188,7 +188,7 @@ TEST(LinuxDossierProgramme, FolderOfThisExecutable) {
 }
 
 // Outside FAT only read-only has a meaning: the write permission bits.
-TEST(LinuxAttributs, ReadOnlyAsPermissionBits) {
+TEST(LinuxAttributs, LectureSeuleParLesBitsDePermission) {
     struct Cas {
         mode_t avant;
         Attributs voulu;
@@ -277,7 +277,7 @@ protected:
     std::unique_ptr<PlateformeLinux> p_;
 };
 
-TEST_F(LinuxAttributsFat, WritesExactlyTheThreeWhateverTheEntryHeld) {
+TEST_F(LinuxAttributsFat, EcritExactementLesTroisQuelleQueSoitLEntree) {
     // The archive bit the driver set on the last write goes; nothing is read first.
     ASSERT_TRUE(p_->fixer_attributs(chemin_, {true, true, true}).ok());
     EXPECT_EQ(fat_->appels, (Noms{"est_fat", "ecrire 0x7"}));
@@ -292,7 +292,7 @@ TEST_F(LinuxAttributsFat, WritesExactlyTheThreeWhateverTheEntryHeld) {
     EXPECT_EQ(mode(chemin_), 0644u); // the permission bits are FAT's business there
 }
 
-TEST_F(LinuxAttributsFat, FailuresCarryTheReasonAndStopThere) {
+TEST_F(LinuxAttributsFat, LesEchecsPortentLaRaisonEtArretentTout) {
     struct Cas {
         int FatFactice::*erreur;
         int errno_;
@@ -322,7 +322,7 @@ TEST_F(LinuxAttributsFat, FailuresCarryTheReasonAndStopThere) {
     EXPECT_TRUE(fat_->appels.empty()); // nothing asked of the drive for a missing file
 }
 
-TEST_F(LinuxAttributsFat, NotFatMeansPermissionBits) {
+TEST_F(LinuxAttributsFat, HorsFatCeSontLesBitsDePermission) {
     fat_->fat = false;
     ASSERT_TRUE(p_->fixer_attributs(chemin_, {true, true, true}).ok());
     EXPECT_EQ(mode(chemin_), 0444u);
@@ -351,7 +351,7 @@ int en_autre_utilisateur(const std::function<int()>& essai) {
 
 // A file of someone else's on a drive without FAT attributes: chmod refuses, and the call
 // says so instead of reporting attributes it did not set.
-TEST_F(LinuxAttributsFat, RefusedChmodIsReported) {
+TEST_F(LinuxAttributsFat, UnChmodRefuseEstSignale) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "not root: no file of another user to be refused on";
     }
@@ -462,7 +462,7 @@ std::string liste(const Noms& noms) {
         EXPECT_EQ(rapport, "");                                                                    \
     } while (false)
 
-TEST(LinuxEnRoot, PlayerOnATmpfsWithASpaceInItsPath) {
+TEST(LinuxEnRoot, BaladeurSurUnTmpfsAvecUnEspaceDansSonChemin) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "not root: mounting a tmpfs in a private mount namespace needs root";
     }
@@ -603,7 +603,7 @@ std::string essayer_vfat(const std::string& point) {
 
 // On a vfat drive that the caller mounted and names (the FAT stage runs this inside a
 // virtual machine whose kernel has vfat), else on a loop mount of a new image.
-TEST(LinuxEnRoot, PlayerOnARealVfatDrive) {
+TEST(LinuxEnRoot, BaladeurSurUnVraiLecteurVfat) {
     if (const char* monte = std::getenv("IBEAD_FAT"); monte != nullptr && *monte != '\0') {
         EXPECT_EQ(essayer_vfat(monte), "");
         return;

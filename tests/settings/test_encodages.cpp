@@ -55,7 +55,7 @@ const Groupe groupes[] = {
     {"focus", 567, 2},           {"ecouteurs", 585, 6},
 };
 
-TEST(Option, NamedOffsetsAndCountsOfEachGroup) {
+TEST(Option, PositionsEtNombresDeChaqueGroupe) {
     const Groupe nommes[] = {
         {"egal_actif", champs::egal_actif, champs::nb_egal_actif},
         {"num_preset_fm", champs::num_preset_fm, champs::nb_num_preset_fm},
@@ -75,7 +75,7 @@ TEST(Option, NamedOffsetsAndCountsOfEachGroup) {
     }
 }
 
-TEST(Option, LastButtonReadsAndOneBeyondDoesNot) {
+TEST(Option, LeDernierBoutonSeLitEtLeSuivantNon) {
     for (const Groupe& g : groupes) {
         Tampon t = motif();
         ecrire_option(t, g.o, g.nb - 1);
@@ -91,7 +91,7 @@ TEST(Option, LastButtonReadsAndOneBeyondDoesNot) {
     }
 }
 
-TEST(Option, ExamplesFromThePlayer) {
+TEST(Option, ExemplesDuBaladeur) {
     Tampon t{};
     t[261] = 3; // "5 mn"
     EXPECT_EQ(lire_option(t, champs::extinction_auto, champs::nb_extinction_auto), 3);
@@ -103,7 +103,7 @@ TEST(Option, ExamplesFromThePlayer) {
 
 // --- Frequency encoding ------------------------------------------------------------------
 
-TEST(Frequence, WriteAndReadBack) {
+TEST(Frequence, EcritureEtRelecture) {
     struct Cas {
         std::uint32_t khz;
         std::vector<int> attendu;
@@ -124,14 +124,14 @@ TEST(Frequence, WriteAndReadBack) {
     }
 }
 
-TEST(Frequence, PresetRecordsLieWhereThePlayerKeepsThem) {
+TEST(Frequence, LesPreselectionsSontOuLeBaladeurLesGarde) {
     EXPECT_EQ(champs::freq_preset(0), 129u);
     EXPECT_EQ(champs::freq_preset(14), 213u);
     // Record bytes 0, 1 and 5 of the last preset end the block at 216.
     EXPECT_EQ(champs::presets_fm + champs::taille_preset * 15 - 1, 216u);
 }
 
-TEST(Frequence, CurrentFrequencyIsAByteCopyOfThePreset) {
+TEST(Frequence, LaFrequenceCouranteCopieLaPreselectionOctetParOctet) {
     for (int k : {0, 7, 14}) {
         Tampon t = motif();
         const std::size_t o = champs::freq_preset(k);
@@ -150,7 +150,7 @@ TEST(Frequence, CurrentFrequencyIsAByteCopyOfThePreset) {
 
 // --- Band encoding -----------------------------------------------------------------------
 
-TEST(Bande, WriteAlwaysSetsAllThreeBytes) {
+TEST(Bande, LEcritureFixeToujoursLesTroisOctets) {
     struct Cas {
         int v;
         std::vector<int> attendu;
@@ -171,7 +171,7 @@ TEST(Bande, WriteAlwaysSetsAllThreeBytes) {
     }
 }
 
-TEST(Bande, ReadLooksAtTheFirstByteOnly) {
+TEST(Bande, LaLectureNeRegardeQueLePremierOctet) {
     struct Cas {
         int premier;
         int brut;
@@ -202,7 +202,7 @@ TEST(Bande, ReadLooksAtTheFirstByteOnly) {
     }
 }
 
-TEST(Bande, BytesReadMinusSixWriteBackWithTheUpperBytesSet) {
+TEST(Bande, MoinsSixLuSeReecritAvecLesOctetsHauts) {
     Tampon t{};
     const std::size_t o = champs::bande(0, 0);
     t[o] = 250;
@@ -210,7 +210,7 @@ TEST(Bande, BytesReadMinusSixWriteBackWithTheUpperBytesSet) {
     EXPECT_EQ(octets(t, o, 3), (std::vector<int>{250, 255, 255}));
 }
 
-TEST(Bande, CurvesCoverTheirBlock) {
+TEST(Bande, LesCourbesCouvrentLeurBloc) {
     EXPECT_EQ(champs::bande(0, 0), 324u);
     EXPECT_EQ(champs::bande(3, 2), 375u); // rock, 1K
     EXPECT_EQ(champs::bande(10, 4) + 2, 488u);
@@ -218,7 +218,7 @@ TEST(Bande, CurvesCoverTheirBlock) {
 
 // --- Level encoding ----------------------------------------------------------------------
 
-TEST(Niveau, WriteStoresTheRowOfTheTable) {
+TEST(Niveau, LEcritureRangeLaLigneDeLaTable) {
     const std::vector<std::vector<int>> lignes = {
         {6, 0, 0},     {210, 204, 12}, {158, 153, 25},  {106, 102, 38}, {54, 51, 51},    {2, 0, 64},
         {26, 204, 76}, {154, 153, 89}, {102, 102, 102}, {50, 51, 115},  {254, 255, 127},
@@ -237,7 +237,7 @@ TEST(Niveau, WriteStoresTheRowOfTheTable) {
     }
 }
 
-TEST(Niveau, ReadByTheHighByteAlone) {
+TEST(Niveau, LuParLOctetHautSeul) {
     struct Cas {
         int haut;
         int niveau;
@@ -260,7 +260,7 @@ TEST(Niveau, ReadByTheHighByteAlone) {
 
 // --- Contrast encoding -------------------------------------------------------------------
 
-TEST(Contraste, WriteStoresTenTimesTheValue) {
+TEST(Contraste, LEcritureRangeDixFoisLaValeur) {
     for (int v = 0; v <= 10; ++v) {
         Tampon t = motif();
         ecrire_contraste(t, v);
@@ -270,7 +270,7 @@ TEST(Contraste, WriteStoresTenTimesTheValue) {
     }
 }
 
-TEST(Contraste, ReadRoundsHalvesToEven) {
+TEST(Contraste, LaLectureArronditLesMoitiesAuPair) {
     struct Cas {
         int octet;
         int brut;
