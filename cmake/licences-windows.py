@@ -115,6 +115,8 @@ def main():
     with open(os.path.join(notices, "paquet-source"), encoding="utf-8") as f:
         nom_paquet, version_deb = f.read().split()
     version_qt = version_deb.split("+")[0]
+    # Qt's source tarballs are large: hashed once.
+    sources_qt = sources_publiees(qt, nom_paquet, version_deb)
     with open(os.path.join(notices, "options"), encoding="utf-8") as f:
         options = " ".join(l.strip() for l in f if l.strip())
 
@@ -216,11 +218,10 @@ def main():
         "",
         "Les sources de ce Qt, correctifs de Debian compris :",
         *(["  - à côté de cette archive, dans sources-tierces (SHA-256) :"]
-          + [f"      {nom}\n        {somme}" for nom, somme in
-             sources_publiees(qt, nom_paquet, version_deb)]
+          + [f"      {nom}\n        {somme}" for nom, somme in sources_qt]
           + [f"    dpkg-source -x {nom_paquet}_{version_deb}.dsc les décompresse, correctifs",
              "    de Debian appliqués ;"]
-          if sources_publiees(qt, nom_paquet, version_deb) else []),
+          if sources_qt else []),
         f"  - sur Debian 12 : apt-get source {nom_paquet}={version_deb}",
         f"  - https://snapshot.debian.org/package/{nom_paquet}/{version_deb}/",
         f"  - https://sources.debian.org/src/{nom_paquet}/{version_deb}/",

@@ -113,14 +113,9 @@ Resultat<void, Panne> Baladeur::sauvegarder() {
 
 std::string Baladeur::chemin_sauvegarde() {
     std::string nom = nom_settings;
-    if (const auto l = plateforme_.lister(dossier_programme_, nom); l && !l->empty()) {
-        bool exact = false;
-        for (const auto& n : *l) {
-            exact = exact || n == nom;
-        }
-        if (!exact && l->size() == 1) {
-            nom = l->front();
-        }
+    if (const auto l = plateforme_.lister(dossier_programme_, nom);
+        l && l->size() == 1 && l->front() != nom) {
+        nom = l->front();
     }
     return dossier_programme_ + nom;
 }

@@ -22,7 +22,7 @@
 namespace ibead::win32 {
 
 // The common cases in generic_category, so that callers compare them portably; the rest
-// in system_category, whose message() gives the system's own words.
+// in system_category, which raison_echec words by their Win32 number.
 inline std::error_code code_erreur(DWORD err) {
     switch (err) {
     case ERROR_FILE_NOT_FOUND:
