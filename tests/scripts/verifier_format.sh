@@ -73,7 +73,9 @@ poser bench/mauvais.cpp "$bon" tracked
 verifier bon
 
 # --changes: main holds a badly formatted file of its own, and a file that the branch deletes.
-git_() { git -C "$arbre" -c user.name=essai -c user.email=essai@example.org "$@"; }
+git_() {
+    git -C "$arbre" -c user.name=essai -c user.email=essai@example.org -c commit.gpgsign=false "$@"
+}
 git -C "$arbre" symbolic-ref HEAD refs/heads/main
 poser src/ancien.cpp "$mauvais" tracked
 poser tests/modifie.h "$bon" tracked
