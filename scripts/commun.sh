@@ -52,12 +52,16 @@ configurer() {
 }
 
 # construire DOSSIER [cibles...]
+# IBEAD_JOBS=N sets the number of build jobs; unset, CMAKE_BUILD_PARALLEL_LEVEL or Ninja's
+# own default applies.
 construire() {
     local dossier=$1
     shift
+    local taches=()
+    [[ -n ${IBEAD_JOBS:-} ]] && taches=(--parallel "$IBEAD_JOBS")
     if [[ $# -gt 0 ]]; then
-        cmake --build "$dossier" --target "$@"
+        cmake --build "$dossier" "${taches[@]}" --target "$@"
     else
-        cmake --build "$dossier"
+        cmake --build "$dossier" "${taches[@]}"
     fi
 }

@@ -93,7 +93,8 @@ public:
     // Closes the file and frees its text (also done on destruction).
     void fermer();
 
-    // Readers whose file is open right now, in this process.
+    // Readers whose file is open right now, in this process. For the tests, which check
+    // that no list is left open; the program never reads it.
     static int ouverts();
 
 private:

@@ -21,7 +21,8 @@ public:
     static void afficher(QWidget* parent, const QString& texte);
 
     // Tests: every message goes to `repondeur` instead of a box (nullptr restores boxes).
-    // Gives the one it replaces.
+    // Gives the one it replaces. The program never calls it: this and the station readers'
+    // count (LecteurStations::ouverts) are the only mutable globals of src/, both for tests.
     using Repondeur = std::function<void(const QString& texte)>;
     static Repondeur remplacer(Repondeur repondeur);
 };

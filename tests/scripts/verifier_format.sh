@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/verifier-format on a small clone: it fails on a tracked .cpp or .h of the five
 # folders, at any depth, that clang-format would change, names that file and no other, and
-# leaves untracked files, other folders and other kinds of file alone. Unpacked from a source
-# archive, without .git and inside another clone, it checks every such file there.
+# leaves untracked files, other folders and other kinds of file alone. With --changes it
+# looks only at what changed since main (committed on the branch, staged, in the working
+# tree, or new and not ignored), and --corriger formats those files and no other. Unpacked
+# from a source archive, without .git and inside another clone, it checks every such file.
 #   verifier_format.sh SOURCES
 set -uo pipefail
 sources=$1
@@ -39,8 +41,9 @@ echecs=0
 verifier() {
     local attendu=$1 code=0 hors=${hors:-pas_suivi}
     shift
-    "$arbre/scripts/verifier-format" >"$arbre/sortie" 2>&1 || code=$?
-    if [[ $attendu == bon && $code -ne 0 || $attendu == faux && $code -eq 0 ]]; then
+    # shellcheck disable=SC2086 # options: words
+    "$arbre/scripts/verifier-format" ${options:-} >"$arbre/sortie" 2>&1 || code=$?
+    if [[ $attendu != faux && $code -ne 0 || $attendu == faux && $code -eq 0 ]]; then
         echo "ÉCHEC : attendu $attendu, code $code :" >&2
         cat "$arbre/sortie" >&2
         echecs=$((echecs + 1))
@@ -52,7 +55,7 @@ verifier() {
             echecs=$((echecs + 1))
         fi
     done
-    if [[ $attendu == faux ]] && grep -q -e "$hors" -e ailleurs -e note.txt -e adresses "$arbre/sortie"; then
+    if [[ $attendu != bon ]] && grep -q -e "$hors" -e ailleurs -e note.txt -e adresses "$arbre/sortie"; then
         echo "ÉCHEC : un fichier hors du contrôle est nommé :" >&2
         cat "$arbre/sortie" >&2
         echecs=$((echecs + 1))
@@ -68,6 +71,38 @@ verifier faux tests/outils/profond/mauvais.h bench/mauvais.cpp
 poser tests/outils/profond/mauvais.h "$bon" tracked
 poser bench/mauvais.cpp "$bon" tracked
 verifier bon
+
+# --changes: main holds a badly formatted file of its own, and a file that the branch deletes.
+git_() {
+    git -C "$arbre" -c user.name=essai -c user.email=essai@example.org -c commit.gpgsign=false "$@"
+}
+git -C "$arbre" symbolic-ref HEAD refs/heads/main
+poser src/ancien.cpp "$mauvais" tracked
+poser tests/modifie.h "$bon" tracked
+poser src/supprime.cpp "$bon" tracked
+printf 'src/ignore.cpp\n' >"$arbre/.gitignore"
+poser src/ignore.cpp "$mauvais" untracked
+git_ commit -qm main
+git_ checkout -qb branche
+poser bench/branche.cpp "$mauvais" tracked
+git_ commit -qm branche
+git_ rm -q src/supprime.cpp
+poser tests/modifie.h "$mauvais" untracked # changed in the working tree only
+poser tools/indexe.h "$mauvais" tracked     # staged, not committed
+hors='ancien\|ignore' options=--changes verifier faux bench/branche.cpp tests/modifie.h \
+    tools/indexe.h src/pas_suivi.cpp
+# --corriger formats those files, leaves the others as they were, and succeeds.
+hors='ancien\|ignore' options='--changes --corriger' verifier corrige bench/branche.cpp \
+    tests/modifie.h tools/indexe.h src/pas_suivi.cpp
+options=--changes verifier bon
+for f in src/ancien.cpp src/ignore.cpp scripts/ailleurs.cpp; do
+    if [[ $(cat "$arbre/$f") != "$(printf '%b' "$mauvais")" ]]; then
+        echo "ÉCHEC : $f a été récrit" >&2
+        echecs=$((echecs + 1))
+    fi
+done
+verifier faux src/ancien.cpp
+poser src/pas_suivi.cpp "$mauvais" untracked
 rm -rf "$arbre/.git"
 git -C "$dehors" init -q
 hors=pas-de-fichier-exclu verifier faux src/pas_suivi.cpp

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/verifier-inclusions on a tree of one file per folder: it passes on includes that go
-# down a floor, and refuses a Qt header in each Qt-free folder, an include that goes up, and
-# one between two folders of a floor.
+# down a floor, and refuses a Qt header in each Qt-free folder, an include that goes up, one
+# between two folders of a floor, and a src/ without a source file, where it checked nothing.
 #   verifier_inclusions.sh SOURCES
 set -uo pipefail
 sources=$1
@@ -44,4 +44,11 @@ cas faux plateforme '"baladeur/baladeur.h"'
 cas faux settings '"stations/stations.h"'
 cas faux fm '"pages/page_srs.h"'
 cas faux autre '<string>'
+rm -rf "$arbre/src"
+mkdir -p "$arbre/src/app"
+: >"$arbre/src/app/notes.txt"
+if "$arbre/scripts/verifier-inclusions" "$arbre" >/dev/null 2>&1; then
+    echo "ÉCHEC : attendu faux pour un src/ sans fichier source" >&2
+    echecs=$((echecs + 1))
+fi
 [[ $echecs -eq 0 ]]
