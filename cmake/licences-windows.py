@@ -12,6 +12,7 @@ was copied from. Debian's source packages are offered as the files that scripts/
 keeps in QT_DIR/sources-debian/ and that scripts/paquets publishes in sources-tierces/."""
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,11 +51,19 @@ def win(rel):
     return rel.replace("/", "\\")
 
 
-def source_de(paquet):
-    """Debian's source package of a binary package, and its version."""
-    sortie = subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version}",
-                             paquet], capture_output=True, text=True, check=True)
-    return sortie.stdout.split()
+def sources_de(paquet):
+    """Debian's source packages of a binary package, with their versions: its own, then
+    those it is built from (Built-Using: gcc-mingw-w64 is the packaging of gcc-12's code)."""
+    sortie = subprocess.run(["dpkg-query", "-W",
+                             "-f=${source:Package} ${source:Version}\n${Built-Using}", paquet],
+                            capture_output=True, text=True, check=True).stdout
+    propre, construit_depuis = sortie.split("\n", 1)
+    sources = [tuple(propre.split())]
+    for entree in construit_depuis.split(","):
+        m = re.fullmatch(r"\s*(\S+) \(= ([^)]+)\)\s*", entree)
+        if m:
+            sources.append((m.group(1), m.group(2)))
+    return sources
 
 
 # What each shipped system file's Debian copyright file names for it, checked against that
@@ -190,7 +199,11 @@ def main():
                   f"  du paquet Debian / from the Debian package {paquet} {version} ;",
                   f"  copyright : {copyright_txt}",
                   f"  licence : {licence} : {texte.format(copyright=copyright_txt)}"]
-        index += offre_source(qt, *source_de(paquet))
+        sources = sources_de(paquet)
+        index += offre_source(qt, *sources[0])
+        for nom_source, version_source in sources[1:]:
+            index.append(f"  construit à partir de / built from {nom_source} {version_source} :")
+            index += offre_source(qt, nom_source, version_source)
         index.append("")
     ecrire_texte(os.path.join(licences, "LISEZ-MOI.txt"), index)
 
