@@ -100,10 +100,15 @@ def sources_publiees(qt, paquet, version):
     return fichiers
 
 
+# The source packages offered as published beside the zip: {(package, version): files}.
+PUBLIEES = {}
+
+
 def offre_source(qt, paquet, version):
     """Where a Debian source package is: beside the zip when it was kept, else Debian's."""
     fichiers = sources_publiees(qt, paquet, version)
     if fichiers:
+        PUBLIEES[(paquet, version)] = fichiers
         lignes = [f"  sa source / its source : le paquet source Debian {paquet} {version},",
                   "  publié à côté de cette archive, dans sources-tierces / published beside",
                   "  this archive, in sources-tierces (SHA-256) :"]
@@ -126,6 +131,8 @@ def main():
     version_qt = version_deb.split("+")[0]
     # Qt's source tarballs are large: hashed once.
     sources_qt = sources_publiees(qt, nom_paquet, version_deb)
+    if sources_qt:
+        PUBLIEES[(nom_paquet, version_deb)] = sources_qt
     with open(os.path.join(notices, "options"), encoding="utf-8") as f:
         options = " ".join(l.strip() for l in f if l.strip())
 
@@ -205,6 +212,20 @@ def main():
             index.append(f"  construit à partir de / built from {nom_source} {version_source} :")
             index += offre_source(qt, nom_source, version_source)
         index.append("")
+    # What sources-tierces holds, said once before the files: exactly these packages.
+    if PUBLIEES:
+        contenu = [
+            "Le dossier sources-tierces, publié à côté de cette archive, contient exactement",
+            "les paquets source Debian que voici (chacun son .dsc et ses archives, nommés plus",
+            "bas avec leur SHA-256), ceux des parties de ce dossier sous GPL ou LGPL, et rien",
+            "d'autre. / The sources-tierces folder, published beside this archive, holds",
+            "exactly these Debian source packages (each its .dsc and tarballs, named below",
+            "with their SHA-256), those of the GPL and LGPL parts of this folder, and nothing",
+            "else:",
+        ]
+        contenu += [f"  {paquet} {version}" for paquet, version in sorted(PUBLIEES)]
+        debut = index.index("reglages-ibead.exe")
+        index[debut:debut] = contenu + [""]
     ecrire_texte(os.path.join(licences, "LISEZ-MOI.txt"), index)
 
     dlls = ", ".join(win(d) for d in sorted(par_dll)
