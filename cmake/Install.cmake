@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The portable folder: the executable with its station list, icon, launcher files, demo
-# player, user's guide and README, all in one folder that the user unpacks in their own
-# files. The program writes its backup copy beside itself, so that folder must stay writable.
+# player, user's guide and README (on Windows, the guide alone, as a page), all in one
+# folder that the user unpacks in their own files. The program writes its backup copy
+# beside itself, so that folder must stay writable.
 #   cmake --install build --prefix DIR    the folder itself
 #   cpack --config build/CPackConfig.cmake    the same folder as a .tar.gz (.zip on Windows)
 # On Windows the folder holds only what the program loads (cmake/InstallWindows.cmake).
@@ -15,15 +16,17 @@ set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
-# The GPL travels with the program, beside its guide and its changes. The README is the
-# short page that says what the program is; the guide is docs/guide.md.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-              ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION docs)
+# The GPL travels with the program, beside its changes.
+install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 if(WIN32)
+  # The guide as LISEZ-MOI.html, for Windows alone: the README and docs/guide.md speak of
+  # the sources and of Linux too.
   include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
 else()
+  # The README is the short page that says what the program is; the guide is docs/guide.md.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION docs)
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead.svg
           DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/reglages-ibead-256.png

@@ -12,6 +12,7 @@ was copied from. Debian's source packages are offered as the files that scripts/
 keeps in QT_DIR/sources-debian/ and that scripts/paquets publishes in sources-tierces/."""
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,11 +51,19 @@ def win(rel):
     return rel.replace("/", "\\")
 
 
-def source_de(paquet):
-    """Debian's source package of a binary package, and its version."""
-    sortie = subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version}",
-                             paquet], capture_output=True, text=True, check=True)
-    return sortie.stdout.split()
+def sources_de(paquet):
+    """Debian's source packages of a binary package, with their versions: its own, then
+    those it is built from (Built-Using: gcc-mingw-w64 is the packaging of gcc-12's code)."""
+    sortie = subprocess.run(["dpkg-query", "-W",
+                             "-f=${source:Package} ${source:Version}\n${Built-Using}", paquet],
+                            capture_output=True, text=True, check=True).stdout
+    propre, construit_depuis = sortie.split("\n", 1)
+    sources = [tuple(propre.split())]
+    for entree in construit_depuis.split(","):
+        m = re.fullmatch(r"\s*(\S+) \(= ([^)]+)\)\s*", entree)
+        if m:
+            sources.append((m.group(1), m.group(2)))
+    return sources
 
 
 # What each shipped system file's Debian copyright file names for it, checked against that
@@ -91,10 +100,15 @@ def sources_publiees(qt, paquet, version):
     return fichiers
 
 
+# The source packages offered as published beside the zip: {(package, version): files}.
+PUBLIEES = {}
+
+
 def offre_source(qt, paquet, version):
     """Where a Debian source package is: beside the zip when it was kept, else Debian's."""
     fichiers = sources_publiees(qt, paquet, version)
     if fichiers:
+        PUBLIEES[(paquet, version)] = fichiers
         lignes = [f"  sa source / its source : le paquet source Debian {paquet} {version},",
                   "  publié à côté de cette archive, dans sources-tierces / published beside",
                   "  this archive, in sources-tierces (SHA-256) :"]
@@ -117,6 +131,8 @@ def main():
     version_qt = version_deb.split("+")[0]
     # Qt's source tarballs are large: hashed once.
     sources_qt = sources_publiees(qt, nom_paquet, version_deb)
+    if sources_qt:
+        PUBLIEES[(nom_paquet, version_deb)] = sources_qt
     with open(os.path.join(notices, "options"), encoding="utf-8") as f:
         options = " ".join(l.strip() for l in f if l.strip())
 
@@ -190,8 +206,26 @@ def main():
                   f"  du paquet Debian / from the Debian package {paquet} {version} ;",
                   f"  copyright : {copyright_txt}",
                   f"  licence : {licence} : {texte.format(copyright=copyright_txt)}"]
-        index += offre_source(qt, *source_de(paquet))
+        sources = sources_de(paquet)
+        index += offre_source(qt, *sources[0])
+        for nom_source, version_source in sources[1:]:
+            index.append(f"  construit à partir de / built from {nom_source} {version_source} :")
+            index += offre_source(qt, nom_source, version_source)
         index.append("")
+    # What sources-tierces holds, said once before the files: exactly these packages.
+    if PUBLIEES:
+        contenu = [
+            "Le dossier sources-tierces, publié à côté de cette archive, contient exactement",
+            "les paquets source Debian que voici (chacun son .dsc et ses archives, nommés plus",
+            "bas avec leur SHA-256), ceux des parties de ce dossier sous GPL ou LGPL, et rien",
+            "d'autre. / The sources-tierces folder, published beside this archive, holds",
+            "exactly these Debian source packages (each its .dsc and tarballs, named below",
+            "with their SHA-256), those of the GPL and LGPL parts of this folder, and nothing",
+            "else:",
+        ]
+        contenu += [f"  {paquet} {version}" for paquet, version in sorted(PUBLIEES)]
+        debut = index.index("reglages-ibead.exe")
+        index[debut:debut] = contenu + [""]
     ecrire_texte(os.path.join(licences, "LISEZ-MOI.txt"), index)
 
     dlls = ", ".join(win(d) for d in sorted(par_dll)

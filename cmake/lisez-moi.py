@@ -4,8 +4,9 @@
 pictures and files it links to copied beside it, each at its path in the source tree; the
 links are rewritten to those paths, as the page sits at the top of the folder.
 The page is for the Windows folder: its "## Windows" part comes first, right after the
-introduction, and the parts marked LINUX_SEULEMENT (a comment under their title: what the
-zip does not hold, such as the Linux install and the demo player) are left out.
+introduction, and what speaks of Linux or of the sources alone is left out: the parts marked
+LINUX_SEULEMENT (a comment under their title: the Linux install, the demo player) and the
+lines between DEBUT_SANS and FIN_SANS (comments on lines of their own).
   lisez-moi.py docs/guide.md FOLDER     writes FOLDER/LISEZ-MOI.html and FOLDER/docs/..."""
 import html
 import os
@@ -24,11 +25,33 @@ table { border-collapse: collapse; }
 th, td { border: 1px solid #bbb; padding: .25em .5em; text-align: left; vertical-align: top; }"""
 
 LINUX_SEULEMENT = "<!-- LISEZ-MOI.html : sans cette partie -->"
+DEBUT_SANS = "<!-- LISEZ-MOI.html : sans ce qui suit -->"
+FIN_SANS = "<!-- LISEZ-MOI.html : fin -->"
+
+
+def sans_passages(texte):
+    """The text without its DEBUT_SANS ... FIN_SANS passages."""
+    gardees, dedans = [], False
+    for numero, ligne in enumerate(texte.splitlines(keepends=True), 1):
+        marque = ligne.strip()
+        if marque == DEBUT_SANS:
+            if dedans:
+                sys.exit(f"lisez-moi: line {numero}: a passage opened inside another")
+            dedans = True
+        elif marque == FIN_SANS:
+            if not dedans:
+                sys.exit(f"lisez-moi: line {numero}: a passage closed but never opened")
+            dedans = False
+        elif not dedans:
+            gardees.append(ligne)
+    if dedans:
+        sys.exit("lisez-moi: a passage is never closed")
+    return "".join(gardees)
 
 
 def pour_windows(texte):
     """The guide's parts in the Windows page's order, without the Linux-only ones."""
-    parties = re.split(r"(?m)^(?=## )", texte)
+    parties = re.split(r"(?m)^(?=## )", sans_passages(texte))
     intro, parties = parties[0], parties[1:]
     gardees = [p for p in parties if LINUX_SEULEMENT not in p]
     windows = [p for p in gardees if p.startswith("## Windows\n")]

@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints each PE file (.exe, .dll) under a folder whose link time is not 0, in its COFF
-header or in its export table, with the time; exits 1 when there is one. The files named
-after --sauf are left out (the MinGW runtime DLLs: Debian's own, shipped as they are).
+header or in its export table, with the time; exits 1 when there is one. For the files
+named after --sauf only the header counts: the MinGW runtime DLLs come from Debian's
+packages, and stripping them sets their header's time to 0 but leaves in their export table
+the time of Debian's build, which the package's version fixes.
     tests/reproductible/dates-pe.py DOSSIER [--sauf NOM...]"""
 import os
 import struct
@@ -45,7 +47,7 @@ def main():
     for racine, sous, fichiers in os.walk(dossier):
         sous.sort()
         for nom in sorted(fichiers):
-            if not nom.lower().endswith((".exe", ".dll")) or nom in sauf:
+            if not nom.lower().endswith((".exe", ".dll")):
                 continue
             chemin = os.path.join(racine, nom)
             relatif = os.path.relpath(chemin, dossier)
@@ -58,7 +60,7 @@ def main():
             if entete != 0:
                 print(f"{relatif} : date de l'en-tête {entete}")
                 fautes += 1
-            if export not in (None, 0):
+            if export not in (None, 0) and nom not in sauf:
                 print(f"{relatif} : date de la table d'export {export}")
                 fautes += 1
     sys.exit(1 if fautes else 0)

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/verifier-version on small trees: it passes only when the archive names of the
-# README and of the user's guide, and the changelog's first entry, are CMake's version, a
-# longer number included (1.30).
+# README and of the user's guide (the build's record's among them), and the changelog's first
+# entry, are CMake's version, a longer number included (1.30).
 #   verifier_version.sh SOURCES
 set -uo pipefail
 sources=$1
@@ -34,6 +34,10 @@ cas bon 1.3 "$linux"'`reglages-ibead-1.3-Windows.zip`\n' "$journal"
 cas faux 1.3 "$linux"'`reglages-ibead-1.2-Windows.zip`\n' "$journal"
 cas faux 1.3 "$linux"'`reglages-ibead-1.2-source.tar.gz`\n' "$journal"
 cas faux 1.3 '`reglages-ibead-1.30-Linux.tar.gz`\n' "$journal"
+# The build's record too.
+cas bon 1.3 "$linux"'`reglages-ibead-1.3.buildinfo`\n' "$journal"
+cas faux 1.3 "$linux"'`reglages-ibead-1.2.buildinfo`\n' "$journal"
+cas faux 1.3 "$linux"'`reglages-ibead-1.3.1.buildinfo`\n' "$journal"
 cas faux 1.3 'aucune archive\n' "$journal"
 cas faux 1.4 "$linux" '## 1.4\n'
 cas faux 1.3 "$linux" '# Historique\n\n## 1.2 — 2026-12-20\n\n## 1.3\n'
