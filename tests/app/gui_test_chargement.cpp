@@ -115,7 +115,7 @@ void TestChargement::fichier_deja_canonique_inchange() {
     fichier[champs::freq_courante] = 1;
     QVERIFY(b.demarrer_et_montrer(fichier));
     Tampon attendu = fichier;
-    ibead::copier_freq_courante(attendu, valeurs_a.num_preset);
+    ibead::copier_freq_courante(attendu, valeurs_a["preset_fm_actif"]);
     QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), charge);
     QVERIFY(b.textes().isEmpty());
