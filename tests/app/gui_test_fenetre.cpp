@@ -453,10 +453,11 @@ Tour tour_de_tab(QWindow* w, const QWidget* depart, const std::vector<QRadioButt
     for (int i = 0; i < 100; ++i) {
         QTest::keyClick(w, Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
-        if (f == depart)
-            break;
+        // A group last on its page is followed by the page button, where the tour ends.
         if (!t.arrets.isEmpty() && !t.apres_le_groupe)
             t.apres_le_groupe = f;
+        if (f == depart)
+            break;
         if (const int k = index_de(boutons, f); k >= 0)
             t.arrets << k;
     }
