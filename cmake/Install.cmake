@@ -14,6 +14,8 @@ endif()
 set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
+# The command line, beside the window: the same folder, the same backup.
+install(TARGETS reglages-ibead-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
 # The GPL travels with the program, beside its guide and its changes. The README is the
 # short page that says what the program is; the guide is docs/guide.md.
