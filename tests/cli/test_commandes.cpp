@@ -389,5 +389,18 @@ TEST_F(Commandes, UneSortieQuiNePeutEtreEcriteDonneSonStatut) {
     EXPECT_NE(erreurs.texte.find("la sortie standard n'a pas pu être écrite"), std::string::npos);
 }
 
+// The guide's list of names is the table's: a field added, renamed or given other values
+// shows here until scripts/guide-champs has written it again.
+TEST(Guide, LaListeDesNomsEstCelleDeLaTable) {
+    const std::string guide = contenu(IBEAD_GUIDE);
+    const std::string debut = "<!-- champs : début -->\n```text\n";
+    const auto d = guide.find(debut);
+    const auto f = guide.find("```\n<!-- champs : fin -->");
+    ASSERT_NE(d, std::string::npos) << IBEAD_GUIDE;
+    ASSERT_NE(f, std::string::npos);
+    EXPECT_EQ(guide.substr(d + debut.size(), f - d - debut.size()), cli::texte_champs())
+        << "scripts/guide-champs writes the list again";
+}
+
 } // namespace
 } // namespace ibead
