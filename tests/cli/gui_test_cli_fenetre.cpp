@@ -79,8 +79,8 @@ QString montre(const Fenetre& f, const modele::Champ& c) {
             }
         }
         for (int k = 0; k <= c.max; ++k) {
-            const auto* b = f.controle<QAbstractButton>(QStringLiteral("%1_%2").arg(
-                QString::fromLatin1(groupe), QString::number(k)));
+            const auto* b = f.controle<QAbstractButton>(
+                QStringLiteral("%1_%2").arg(QString::fromLatin1(groupe), QString::number(k)));
             if (b != nullptr && b->isChecked()) {
                 return c.sorte == modele::Sorte::option ? b->text() : QString::number(k + 1);
             }
@@ -94,10 +94,10 @@ QString montre(const Fenetre& f, const modele::Champ& c) {
     case modele::Sorte::contraste:
         return QString::number(f.controle<QScrollBar>(QStringLiteral("VScroll2"))->value());
     case modele::Sorte::niveau:
-        return QString::number(
-            f.controle<QScrollBar>(c.place == ibead::champs::true_bass ? QStringLiteral("VScroll3")
-                                                                        : QStringLiteral("VScroll4"))
-                ->value());
+        return QString::number(f.controle<QScrollBar>(c.place == ibead::champs::true_bass
+                                                          ? QStringLiteral("VScroll3")
+                                                          : QStringLiteral("VScroll4"))
+                                   ->value());
     case modele::Sorte::bande:
         return QString::number(
             f.controle<QScrollBar>(QStringLiteral("VScroll1_%1").arg(c.bande))->value());
@@ -128,7 +128,7 @@ private slots:
 void TestCliFenetre::les_memes_valeurs_et_le_meme_refus() {
     std::mt19937 hasard(20270105);
     int refus = 0;
-    for (int n = 0; n < 150; ++n) {
+    for (int n = 0; n < 200; ++n) {
         const Tampon t = image_au_hasard(hasard);
         Fenetre f;
         f.baladeur(t);
@@ -166,7 +166,7 @@ void TestCliFenetre::les_memes_valeurs_et_le_meme_refus() {
                  essai::octets(f.tampon()));
     }
     // Both kinds are met.
-    QVERIFY(refus > 10 && refus < 140);
+    QVERIFY(refus > 10 && refus < 190);
 }
 
 QTEST_MAIN(TestCliFenetre)
