@@ -57,7 +57,7 @@ void BM_option_lire(benchmark::State& state) {
     Tampon t = banc::tampon_valide(0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(t);
-        auto v = lire_option(t, champs::mode_repetition, champs::nb_mode_repetition);
+        auto v = lire_option(t, champs::mode_repetition, 6);
         benchmark::DoNotOptimize(v);
     }
 }

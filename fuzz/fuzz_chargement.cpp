@@ -8,118 +8,93 @@
 
 #include "baladeur/chargement.h"
 #include "plateforme/fichier.h"
-#include "settings/champs.h"
 #include "settings/encodages.h"
 #include "settings/frequence.h"
+#include "settings/modele.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <optional>
+#include <vector>
 
 namespace {
 
 using namespace ibead;
+using modele::Sorte;
 
-// An option group: the index when the group can show it, as its rule stores it again.
-bool option(Tampon& t, std::size_t champ, int nb) {
-    const std::optional<int> v = lire_option(t, champ, nb);
-    FUZZ_VERIFIER(v.has_value() == (t[champ] < nb));
-    if (!v) {
-        return false;
+// Whether a control can show the field, from its bytes alone.
+bool lisible(const Tampon& t, const modele::Champ& c) {
+    switch (c.sorte) {
+    case Sorte::option:
+    case Sorte::preset_choisi:
+        return t[c.place] <= c.max;
+    case Sorte::contraste:
+        return t[c.place] <= 105;
+    case Sorte::bande:
+        return t[c.place] <= 20 || t[c.place] >= 244;
+    default:
+        return true;
     }
-    Tampon avant = t;
-    ecrire_option(t, champ, *v);
-    FUZZ_VERIFIER(t == avant);
-    return true;
 }
 
-// Each step of the load checks its fields as the page that shows them reads them.
+// Each field shown by the load: read as its bytes say, in the table's order, and written
+// back by its control's rule to what reads the same.
 class Decodage final : public EtapesChargement {
 public:
-    explicit Decodage(Tampon& t) : t_(t) {}
+    Decodage(const Tampon& t, int courbe) : t_(t), courbe_(courbe) {}
 
-    void courbes_defaut() override {}
-    bool egal_actif() override { return option(t_, champs::egal_actif, champs::nb_egal_actif); }
-    void frequences() override {
-        for (int k = 0; k < champs::nb_presets; ++k) {
-            const std::uint32_t khz = lire_frequence(t_, champs::freq_preset(k));
-            FUZZ_VERIFIER(khz < (1u << 24));
+    void courbes_defaut() override { FUZZ_VERIFIER(montres_.empty()); }
+    int courbe() override { return courbe_; }
+    void montrer(const modele::Valeur& v) override {
+        const modele::Champ& c = *v.champ;
+        FUZZ_VERIFIER(montres_.empty() || montres_.back() < &c);
+        FUZZ_VERIFIER(c.sorte != Sorte::bande || c.numero == courbe_);
+        FUZZ_VERIFIER(lisible(t_, c));
+        FUZZ_VERIFIER(v.valeur >= (c.sorte == Sorte::frequence ? 0 : c.min));
+        FUZZ_VERIFIER(v.valeur <= (c.sorte == Sorte::frequence ? (1 << 24) - 1 : c.max));
+        montres_.push_back(&c);
+        if (c.sorte == Sorte::frequence) {
             for (const char* sep : {".", ","}) {
-                const auto relu = texte_freq(freq_texte(khz, sep));
-                FUZZ_VERIFIER(relu.has_value() && *relu >= 0 &&
-                              static_cast<std::uint32_t>(*relu) + 50 >= khz &&
-                              static_cast<std::uint32_t>(*relu) <= khz + 50);
+                const auto relu = texte_freq(modele::texte(c, v.valeur, sep));
+                FUZZ_VERIFIER(relu.has_value() && *relu >= 0 && *relu + 50 >= v.valeur &&
+                              *relu <= v.valeur + 50);
             }
+            return;
         }
+        Tampon apres = t_;
+        FUZZ_VERIFIER(modele::changer(apres, c, v.valeur));
+        FUZZ_VERIFIER(modele::lire(apres, c).valeur == v.valeur);
+        if (c.sorte == Sorte::option)
+            FUZZ_VERIFIER(apres == t_);
+        if (c.sorte == Sorte::preset_choisi)
+            FUZZ_VERIFIER(lire_frequence(apres, champs::freq_courante) ==
+                          lire_frequence(apres, champs::freq_preset(v.valeur)));
+        const auto analyse = modele::analyser(c, modele::texte(c, v.valeur));
+        FUZZ_VERIFIER(analyse.ok() && *analyse == v.valeur);
     }
-    bool preset_fm() override {
-        if (!option(t_, champs::num_preset_fm, champs::nb_num_preset_fm)) {
-            return false;
-        }
-        const int preset = t_[champs::num_preset_fm];
-        copier_freq_courante(t_, preset);
-        FUZZ_VERIFIER(lire_frequence(t_, champs::freq_courante) ==
-                      lire_frequence(t_, champs::freq_preset(preset)));
-        return true;
-    }
-    bool parametres() override {
-        return groupes({champs::mode_repetition, champs::qualite_enreg, champs::vitesse_defil,
-                        champs::extinction_auto, champs::retroeclairage, champs::mode_usb});
-    }
-    bool options_srs() override { return groupes({champs::ecouteurs, champs::focus}); }
-    bool touche_ab() override { return groupes({champs::touche_ab}); }
-    bool contraste() override {
-        const std::optional<int> contraste = lire_contraste(t_);
-        FUZZ_VERIFIER(contraste.has_value() == (t_[champs::contraste] <= 105));
-        if (!contraste) {
-            return false;
-        }
-        FUZZ_VERIFIER(*contraste >= 0 && *contraste <= 10);
-        ecrire_contraste(t_, *contraste);
-        FUZZ_VERIFIER(lire_contraste(t_) == contraste);
-        return true;
-    }
-    void niveaux() override {
-        for (const std::size_t champ : {champs::true_bass, champs::son_3d}) {
-            const int niveau = lire_niveau(t_, champ);
-            FUZZ_VERIFIER(niveau >= 0 && niveau <= 10);
-            ecrire_niveau(t_, champ, niveau);
-            FUZZ_VERIFIER(lire_niveau(t_, champ) == niveau);
-        }
-    }
-    // Any curve may be the one shown; each stops at its first band out of range.
-    bool courbe_choisie() override {
-        for (int p = 0; p < champs::nb_courbes; ++p) {
-            Tampon courbe = t_;
-            for (int b = 0; b < champs::nb_bandes; ++b) {
-                const std::size_t o = champs::bande(p, b);
-                const std::optional<int> v = lire_bande(courbe, o);
-                FUZZ_VERIFIER(v.has_value() == (courbe[o] <= 20 || courbe[o] >= 244));
-                if (!v) {
-                    break;
-                }
-                FUZZ_VERIFIER(*v >= bande_min && *v <= bande_max);
-                ecrire_bande(courbe, o, *v);
-                FUZZ_VERIFIER(lire_bande(courbe, o) == v);
+    void fin() override { fini_ = true; }
+
+    // The load ran every field up to the first one that cannot be shown.
+    void verifier(bool charge) const {
+        FUZZ_VERIFIER(charge == fini_);
+        std::size_t i = 0;
+        for (const modele::Champ& c : modele::table) {
+            if (c.sorte == Sorte::bande && c.numero != courbe_)
+                continue;
+            if (i == montres_.size()) {
+                FUZZ_VERIFIER(!charge && !lisible(t_, c));
+                return;
             }
+            FUZZ_VERIFIER(montres_[i++] == &c);
         }
-        return true;
+        FUZZ_VERIFIER(charge);
     }
-    void fin() override {}
 
 private:
-    bool groupes(std::initializer_list<std::size_t> liste) {
-        for (const std::size_t champ : liste) {
-            if (!option(t_, champ, champs::boutons(champ))) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    Tampon& t_;
+    const Tampon& t_;
+    int courbe_;
+    std::vector<const modele::Champ*> montres_;
+    bool fini_ = false;
 };
 
 } // namespace
@@ -139,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     FUZZ_VERIFIER(std::all_of(t.begin() + static_cast<std::ptrdiff_t>(n), t.end(),
                               [](std::uint8_t c) { return c == 0xA5; }));
 
-    Decodage d(t);
-    (void)charger(d);
+    // Any curve may be the one shown, or none.
+    const int courbe = static_cast<int>(taille % (champs::nb_courbes + 1)) - 1;
+    Decodage d(t, courbe);
+    d.verifier(charger(t, d));
     return 0;
 }

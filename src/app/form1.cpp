@@ -9,8 +9,7 @@
 #include "pages/page_generale.h"
 #include "pages/page_parametre.h"
 #include "pages/page_srs.h"
-#include "settings/champs.h"
-#include "settings/encodages.h"
+#include "settings/modele.h"
 #include "ui/controles.h"
 #include "ui/icone.h"
 #include "ui/langue_police.h"
@@ -102,22 +101,19 @@ QString nombre_signe(long long n) {
     return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
 }
 
-// The load's steps, done by the pages.
+// The load's steps, done by the pages: each field goes to the page that shows it.
 class ChargementPages final : public EtapesChargement {
 public:
     ChargementPages(PageGenerale& g, PageFm& f, PageEgaliseur& e, PageParametre& p, PageSrs& s)
         : generale_(g), fm_(f), egaliseur_(e), parametre_(p), srs_(s) {}
 
     void courbes_defaut() override { egaliseur_.remplir_egal_defaut(); }
-    bool egal_actif() override { return egaliseur_.charger_egal_actif(); }
-    void frequences() override { fm_.charger_frequences(); }
-    bool preset_fm() override { return fm_.charger_preset(); }
-    bool parametres() override { return parametre_.charger(); }
-    bool options_srs() override { return srs_.charger_options(); }
-    bool touche_ab() override { return generale_.charger_touche_ab(); }
-    bool contraste() override { return generale_.charger_contraste(); }
-    void niveaux() override { srs_.charger_niveaux(); }
-    bool courbe_choisie() override { return egaliseur_.charger_courbe_choisie(); }
+    int courbe() override { return egaliseur_.courbe(); }
+    void montrer(const modele::Valeur& v) override {
+        const bool montre = generale_.afficher(v) || fm_.afficher(v) || egaliseur_.afficher(v) ||
+                            parametre_.afficher(v) || srs_.afficher(v);
+        Q_ASSERT(montre);
+    }
     void fin() override { generale_.afficher_contraste(); }
 
 private:
@@ -135,40 +131,12 @@ private:
 // Tab follows each page from top to bottom and left to right; a page of columns is read
 // column by column. Hidden pages are skipped by Tab, so one chain serves them all.
 void Form1::ordre_tabulation() {
-    using namespace Qt::StringLiterals;
-    QStringList noms = {u"Command5"_s, u"Command6"_s, u"Command3"_s,    u"show_egal"_s,
-                        u"Command9"_s, u"Command1"_s, u"enreg_ibead"_s, u"Command2"_s,
-                        u"Command8"_s, u"fin"_s};
-    const auto groupe = [&noms](const QString& nom, int n) {
-        for (int k = 0; k < n; ++k)
-            noms << nom + QLatin1Char('_') + QString::number(k);
-    };
-    groupe(u"Option11"_s, 5);
-    noms << u"VScroll2"_s;
-    for (int k = 0; k < 15; ++k)
-        noms << QStringLiteral("Text1_%1").arg(k) << QStringLiteral("Option2_%1").arg(k);
-    noms << u"enreg_f_fm"_s << u"Combo2"_s << u"List1"_s << u"Combo1"_s;
-    groupe(u"VScroll1"_s, 5);
-    noms << u"def_egal"_s << u"raz_egali"_s;
-    groupe(u"Option1"_s, 12);
-    groupe(u"Option3"_s, 6);
-    groupe(u"Option4"_s, 7);
-    groupe(u"Option5"_s, 6);
-    groupe(u"Option6"_s, 5);
-    groupe(u"Option7"_s, 6);
-    groupe(u"Option8"_s, 2);
-    noms << u"VScroll3"_s << u"VScroll4"_s;
-    groupe(u"Option9"_s, 6);
-    groupe(u"Option10"_s, 2);
-    QWidget* avant = nullptr;
-    for (const QString& nom : noms) {
-        auto* w = findChild<QWidget*>(nom);
-        if (w == nullptr)
-            continue;
-        if (avant != nullptr)
-            QWidget::setTabOrder(avant, w);
-        avant = w;
-    }
+    QWidgetList chaine = {Command5, Command6,    Command3, show_egal, Command9,
+                          Command1, enreg_ibead, Command2, Command8,  fin};
+    chaine << generale->tabulation() << page_fm->tabulation() << egaliseur->tabulation()
+           << parametre->tabulation() << srs->tabulation();
+    for (qsizetype k = 1; k < chaine.size(); ++k)
+        QWidget::setTabOrder(chaine[k - 1], chaine[k]);
 }
 
 Form1::Form1(Plateforme& plateforme, QWidget* parent)
@@ -440,7 +408,7 @@ void Form1::fin_init() {
 
 void Form1::afficher_image(bool lue) {
     ChargementPages etapes(*generale, *page_fm, *egaliseur, *parametre, *srs);
-    if (!lue || !charger(etapes)) {
+    if (!lue || !charger(baladeur_.image(), etapes)) {
         echec_chargement();
         return;
     }

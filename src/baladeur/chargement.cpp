@@ -5,19 +5,16 @@
 
 namespace ibead {
 
-bool charger(EtapesChargement& e) {
+bool charger(const Tampon& t, EtapesChargement& e) {
+    // The defaults come first: « Valeurs par défaut » must work after a load that stopped.
     e.courbes_defaut();
-    if (!e.egal_actif()) {
+    // The image is read whole before any control is set: the rules that run meanwhile
+    // write only their own field and the current frequency, which no field reads.
+    const modele::Lecture lecture = modele::lire(t, e.courbe());
+    for (const modele::Valeur& v : lecture.valeurs)
+        e.montrer(v);
+    if (lecture.refus)
         return false;
-    }
-    e.frequences();
-    if (!e.preset_fm() || !e.parametres() || !e.options_srs() || !e.touche_ab() || !e.contraste()) {
-        return false;
-    }
-    e.niveaux();
-    if (!e.courbe_choisie()) {
-        return false;
-    }
     e.fin();
     return true;
 }

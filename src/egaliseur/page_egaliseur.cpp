@@ -3,9 +3,8 @@
 
 #include "egaliseur/page_egaliseur.h"
 
-#include "settings/champs.h"
 #include "settings/courbes_defaut.h"
-#include "settings/encodages.h"
+#include "settings/modele.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
@@ -35,11 +34,7 @@ const char* const noms_bandes[champs::nb_bandes] = {"62", "250", "1K", "4K", "16
 // The two-digit band names get the narrow label, the three-character ones the wide one.
 const int largeurs_noms_bandes[champs::nb_bandes] = {255, 375, 255, 255, 375};
 
-const char* const legendes_option1[] = {
-    "Normal", "Jazz",           "Pop",    "Rock",      "Classique", "Extrême basse", "Techno",
-    "Dance",  "Live (concert)", "Reggae", "Personnel", "Auto",
-};
-static_assert(std::size(legendes_option1) == champs::nb_egal_actif);
+const modele::Champ& egaliseur_actif = modele::champ<"egaliseur_actif">();
 
 } // namespace
 
@@ -78,7 +73,8 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
         nom->setGeometry(tw(gauche, 600, largeurs_noms_bandes[b], 255));
         fond(nom, couleur_page);
 
-        auto* barre = new BarreVerticale(bande_min, bande_max, 0, this);
+        const modele::Champ& bande = modele::bande(0, b);
+        auto* barre = new BarreVerticale(bande.min, bande.max, 0, this);
         barre->setObjectName(QStringLiteral("VScroll1_%1").arg(b));
         barre->setAccessibleName(QStringLiteral("Bande ") + nom_bande);
         barre->setGeometry(tw(gauche, 840, 300, 3500));
@@ -105,16 +101,17 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
     titre->setGeometry(tw(4800, 240, 1695, 375));
     fond(titre, couleur_page);
 
-    for (int k = 0; k < champs::nb_egal_actif; ++k) {
-        QRadioButton* bouton = option1_.ajouter(this, QStringLiteral("Option1"),
-                                                QString::fromUtf8(legendes_option1[k]),
-                                                tw(4800, 600 + 360 * k, 1815, 255));
+    for (int k = 0; k <= egaliseur_actif.max; ++k) {
+        QRadioButton* bouton = option1_.ajouter(
+            this, QStringLiteral("Option1"),
+            QString::fromUtf8(egaliseur_actif.legendes[static_cast<std::size_t>(k)]),
+            tw(4800, 600 + 360 * k, 1815, 255));
         couleur_option(bouton, couleur_page);
     }
     option1_.bouton(0)->setChecked(true);
     option1_.definir_regle([this](int k) {
         statut_(texte_non_enregistre);
-        ecrire_option(tampon_, champs::egal_actif, k);
+        modele::changer(tampon_, egaliseur_actif, k);
     });
 
     // Choosing an item also puts its text in the edit field, just before `activated`:
@@ -182,43 +179,53 @@ int PageEgaliseur::courbe() const {
     return -1;
 }
 
-bool PageEgaliseur::Combo1_Click(bool pendant_chargement) {
-    return charger_courbe(pendant_chargement);
+bool PageEgaliseur::Combo1_Click() {
+    return charger_courbe();
 }
 
-bool PageEgaliseur::maj_fen_aa(bool pendant_chargement) {
-    return charger_courbe(pendant_chargement);
+bool PageEgaliseur::maj_fen_aa() {
+    return charger_courbe();
 }
 
-bool PageEgaliseur::charger_egal_actif() {
-    const std::optional<int> k = lire_option(tampon_, champs::egal_actif, option1_.nombre());
-    if (k)
-        option1_.selectionner(*k);
-    return k.has_value();
+bool PageEgaliseur::afficher(const modele::Valeur& v) {
+    if (v.champ == &egaliseur_actif) {
+        option1_.selectionner(v.valeur);
+        return true;
+    }
+    if (v.champ->sorte == modele::Sorte::bande && v.champ->numero == courbe()) {
+        montrer_bande(v.champ->bande, v.valeur);
+        return true;
+    }
+    return false;
 }
 
-bool PageEgaliseur::charger_courbe_choisie() {
-    return Combo1_Click(true) && maj_fen_aa(true);
+QWidgetList PageEgaliseur::tabulation() const {
+    QWidgetList l{combo1_};
+    for (BarreVerticale* barre : vscroll1_)
+        l << barre;
+    l << def_egal_ << raz_egali_ << option1_.boutons();
+    return l;
 }
 
-bool PageEgaliseur::charger_courbe(bool pendant_chargement) {
+void PageEgaliseur::montrer_bande(int b, int v) {
+    VScroll1(b)->setValue(v);
+    Label2(b)->setText(QString::number(v));
+}
+
+bool PageEgaliseur::charger_courbe() {
     const int p = courbe();
     if (p < 0)
         return true; // no curve to address
     QStringList refusees;
     for (int b = 0; b < champs::nb_bandes; ++b) {
-        const std::size_t o = champs::bande(p, b);
-        const std::optional<int> v = lire_bande(tampon_, o);
-        if (!v) {
-            if (pendant_chargement)
-                return false;
+        const modele::Lu lu = modele::lire(tampon_, modele::bande(p, b));
+        if (!lu.valeur) {
             refusees << QStringLiteral("%1 (valeur %2)")
                             .arg(QString::fromUtf8(noms_bandes[b]))
-                            .arg(lire_bande_brute(tampon_, o));
+                            .arg(lu.brut);
             continue;
         }
-        VScroll1(b)->setValue(*v);
-        Label2(b)->setText(QString::number(*v));
+        montrer_bande(b, *lu.valeur);
     }
     if (refusees.isEmpty())
         return true;
@@ -241,7 +248,7 @@ void PageEgaliseur::VScroll1_Change(int b, int v) {
     if (p < 0)
         return; // the move reaches no curve, so there is nothing unsaved to report
     statut_(texte_non_enregistre);
-    ecrire_bande(tampon_, champs::bande(p, b), v);
+    modele::changer(tampon_, modele::bande(p, b), v);
 }
 
 void PageEgaliseur::def_egal_Click() {
@@ -266,7 +273,7 @@ void PageEgaliseur::mettre_bande(int b, int v) {
     // A slider that does not move runs no rule, but a band it could not show kept its
     // bytes: the image must hold what the slider shows, or the next load fails.
     const int p = courbe();
-    if (p < 0 || lire_bande(tampon_, champs::bande(p, b)) == v)
+    if (p < 0 || modele::lire(tampon_, modele::bande(p, b)).valeur == v)
         return;
     VScroll1_Change(b, v);
 }

@@ -4,6 +4,7 @@
 #pragma once
 // The equalizer page: the active equalizer and the five bands of the eleven curves.
 
+#include "settings/modele.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 
@@ -34,17 +35,17 @@ public:
     // Every load refills the default curves.
     void remplir_egal_defaut();
 
-    // Curve load of the curve selected in Combo1. During a load (pendant_chargement) it
-    // stops at the first band that no slider can show and returns false, so the load
-    // takes its failure path. Otherwise it sets every band it can, names the others in a
-    // message box, and returns whether all were shown. No selected item: nothing is done.
-    bool Combo1_Click(bool pendant_chargement = false);
-    bool maj_fen_aa(bool pendant_chargement = false);
+    // Curve load of the curve selected in Combo1: it sets every band it can, names the
+    // others in a message box, and returns whether all were shown. No selected item:
+    // nothing is done.
+    bool Combo1_Click();
+    bool maj_fen_aa();
 
-    // Load steps: Option1 from egal_actif; later the Click rule of Combo1 then maj_fen_aa.
-    // False when the image holds what no control can show.
-    bool charger_egal_actif();
-    bool charger_courbe_choisie();
+    // A field of the load by its control: the active equalizer in Option1, a band of the
+    // curve shown in its slider and label; false for any other field.
+    bool afficher(const modele::Valeur& v);
+    // The page's controls in their Tab order.
+    QWidgetList tabulation() const;
 
     // egal_defaut[band][curve].
     std::array<std::array<std::int16_t, 11>, 5> egal_defaut{};
@@ -58,7 +59,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
-    bool charger_courbe(bool pendant_chargement);
+    bool charger_courbe();
+    void montrer_bande(int b, int v);
     void VScroll1_Change(int b, int v);
     void def_egal_Click();
     void raz_egali_Click();

@@ -3,9 +3,8 @@
 
 #include "fm/page_fm.h"
 
-#include "settings/champs.h"
-#include "settings/encodages.h"
 #include "settings/frequence.h"
+#include "settings/modele.h"
 #include "stations/stations.h"
 #include "ui/messages.h"
 
@@ -300,19 +299,27 @@ std::string PageFm::chemin_stations() const {
     return chemin_stations_;
 }
 
-void PageFm::charger_frequences() {
-    const std::string separateur = QLocale().decimalPoint().toStdString();
-    for (int k = 0; k < champs::nb_presets; ++k) {
-        const std::uint32_t khz = lire_frequence(tampon_, champs::freq_preset(k));
-        Text1(k)->setText(QString::fromStdString(freq_texte(khz, separateur)));
+bool PageFm::afficher(const modele::Valeur& v) {
+    switch (v.champ->sorte) {
+    case modele::Sorte::frequence:
+        Text1(v.champ->numero)
+            ->setText(QString::fromStdString(
+                modele::texte(*v.champ, v.valeur, QLocale().decimalPoint().toStdString())));
+        return true;
+    case modele::Sorte::preset_choisi:
+        option2_.selectionner(v.valeur);
+        return true;
+    default:
+        return false;
     }
 }
 
-bool PageFm::charger_preset() {
-    const std::optional<int> k = lire_option(tampon_, champs::num_preset_fm, option2_.nombre());
-    if (k)
-        option2_.selectionner(*k);
-    return k.has_value();
+QWidgetList PageFm::tabulation() const {
+    QWidgetList l;
+    for (int k = 0; k < champs::nb_presets; ++k)
+        l << Text1(k) << option2_.bouton(k);
+    l << enreg_f_fm_ << combo2_ << list1_;
+    return l;
 }
 
 void PageFm::colorer(int k, const QColor& c) {
@@ -378,9 +385,7 @@ void PageFm::transferer(const QListWidgetItem* station) {
 
 void PageFm::choisir_preset(int k) {
     statut_(texte_non_enregistre);
-    const int choisi = option2_.selection();
-    ecrire_option(tampon_, champs::num_preset_fm, choisi >= 0 ? choisi : k);
-    copier_freq_courante(tampon_, k);
+    modele::changer(tampon_, modele::champ<"preset_fm_actif">(), k);
 }
 
 void PageFm::valider() {
@@ -391,9 +396,7 @@ void PageFm::valider() {
                                          QLatin1Char(' ') + QString::number(i + 1));
             return;
         }
-        if (*khz >= 87500 && *khz <= 108000) {
-            ecrire_frequence(tampon_, champs::freq_preset(i), static_cast<std::uint32_t>(*khz));
-        } else {
+        if (!modele::changer(tampon_, modele::frequence(i), *khz)) {
             Messages::afficher(this, QStringLiteral("erreur"));
             statut_(QString::number(*khz));
         }

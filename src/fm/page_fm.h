@@ -4,6 +4,7 @@
 #pragma once
 // The FM presets page: 15 preset boxes and buttons, the town selector and station list.
 
+#include "settings/modele.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 
@@ -38,10 +39,11 @@ public:
     QPushButton* enreg_f_fm() const;
     int case_fm() const;
 
-    // Load steps, each setting its controls from the image and running their rules: the
-    // fifteen boxes (never fails), then Option2 (false when num_preset_fm has no button).
-    void charger_frequences();
-    bool charger_preset();
+    // A field of the load by its control, whose rules run: a preset's frequency in its box,
+    // the preset in use in Option2; false for a field of another page.
+    bool afficher(const modele::Valeur& v);
+    // The page's controls in their Tab order.
+    QWidgetList tabulation() const;
 
     // Start-up: sets chemin_stations from the program folder (ending with its separator),
     // fills Combo2 with the towns and selects the first one. A list that cannot be used is

@@ -3,15 +3,12 @@
 
 #include "pages/page_generale.h"
 
-#include "settings/champs.h"
-#include "settings/encodages.h"
+#include "settings/modele.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-
-#include <iterator>
 
 namespace ibead {
 
@@ -19,10 +16,8 @@ namespace {
 
 const QColor couleur_frames = couleur_bgr(0x00C0FFC0); // 192, 255, 192
 
-const char* const legendes_option11[] = {
-    "SRS-WOW-3D", "Enregistrement", "Saut dossier", "Saut 10 plages", "retour 5 secondes",
-};
-static_assert(std::size(legendes_option11) == champs::nb_touche_ab);
+const modele::Champ& touche_ab = modele::champ<"touche_ab">();
+const modele::Champ& contraste = modele::champ<"contraste">();
 
 } // namespace
 
@@ -41,7 +36,7 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     connect(vscroll2_, &QAbstractSlider::valueChanged, this, [this](int v) {
         label1_->setText(QString::number(v));
         statut_(texte_non_enregistre);
-        ecrire_contraste(tampon_, v);
+        modele::changer(tampon_, contraste, v);
     });
 
     label1_ = new QLabel(frame8_);
@@ -59,15 +54,16 @@ PageGenerale::PageGenerale(QWidget* fenetre, Tampon& tampon, Statut statut)
     frame13_->setGeometry(tw(0, 3360, 2295, 2895));
     fond(frame13_, couleur_frames);
 
-    for (int k = 0; k < champs::nb_touche_ab; ++k) {
-        QRadioButton* bouton = option11_.ajouter(frame13_, QStringLiteral("Option11"),
-                                                 QString::fromUtf8(legendes_option11[k]),
-                                                 tw(120, 360 + 240 * k, k == 4 ? 1935 : 1455, 375));
+    for (int k = 0; k <= touche_ab.max; ++k) {
+        QRadioButton* bouton =
+            option11_.ajouter(frame13_, QStringLiteral("Option11"),
+                              QString::fromUtf8(touche_ab.legendes[static_cast<std::size_t>(k)]),
+                              tw(120, 360 + 240 * k, k == 4 ? 1935 : 1455, 375));
         couleur_option(bouton, couleur_frames);
     }
     // This group writes first and posts after.
     option11_.definir_regle([this](int k) {
-        ecrire_option(tampon_, champs::touche_ab, k);
+        modele::changer(tampon_, touche_ab, k);
         statut_(texte_non_enregistre);
     });
 }
@@ -77,18 +73,20 @@ void PageGenerale::montrer(bool visible) {
     frame13_->setVisible(visible);
 }
 
-bool PageGenerale::charger_touche_ab() {
-    const std::optional<int> k = lire_option(tampon_, champs::touche_ab, option11_.nombre());
-    if (k)
-        option11_.selectionner(*k);
-    return k.has_value();
+bool PageGenerale::afficher(const modele::Valeur& v) {
+    if (v.champ == &touche_ab)
+        option11_.selectionner(v.valeur);
+    else if (v.champ == &contraste)
+        vscroll2_->setValue(v.valeur);
+    else
+        return false;
+    return true;
 }
 
-bool PageGenerale::charger_contraste() {
-    const std::optional<int> v = lire_contraste(tampon_);
-    if (v)
-        vscroll2_->setValue(*v);
-    return v.has_value();
+QWidgetList PageGenerale::tabulation() const {
+    QWidgetList l = option11_.boutons();
+    l << vscroll2_;
+    return l;
 }
 
 void PageGenerale::afficher_contraste() {

@@ -4,6 +4,7 @@
 #pragma once
 // The general page: its two frames lie directly on the window (no page frame).
 
+#include "settings/modele.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 
@@ -29,12 +30,13 @@ public:
     // The home page: its two frames shown, or hidden under another page.
     void montrer(bool visible);
 
-    // Load steps: Option11 from touche_ab, then VScroll2 from the contrast (its rule runs
-    // only when it moves); false when the byte cannot be shown. Last, Label1 shows
-    // VScroll2's value whether or not it moved.
-    bool charger_touche_ab();
-    bool charger_contraste();
+    // A field of the load: touche_ab in Option11, the contrast in VScroll2 (its rule runs
+    // only when it moves); false for a field of another page. At the load's end, Label1
+    // shows VScroll2's value whether or not it moved.
+    bool afficher(const modele::Valeur& v);
     void afficher_contraste();
+    // The page's controls in their Tab order.
+    QWidgetList tabulation() const;
 
 private:
     Tampon& tampon_;

@@ -3,14 +3,13 @@
 
 #include "pages/page_parametre.h"
 
-#include "settings/champs.h"
-#include "settings/encodages.h"
+#include "settings/modele.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 
 #include <iterator>
-#include <span>
+#include <vector>
 
 namespace ibead {
 
@@ -21,29 +20,11 @@ struct Groupe {
     const char* legende_frame;
     QRect geometrie_frame;
     const char* nom;
-    std::size_t champ;
-    int haut_premier; // top of button 0, in twips
-    int pas;          // twips between two buttons
-    int largeur;      // width of the buttons, in twips
-    std::span<const char* const> legendes;
+    const modele::Champ& champ; // its captions, top to bottom
+    int haut_premier;           // top of button 0, in twips
+    int pas;                    // twips between two buttons
+    std::vector<int> largeurs;  // of the buttons in twips, one each, or one for all
 };
-
-// Each group's captions, top to bottom.
-const char* const legendes_option3[] = {"Normal",  "Répétition 1",   "Répétition tout",
-                                        "shuffle", "Shuffle répété", "Aléatoire répété"};
-const char* const legendes_option4[] = {"8 Khz",  "11 Khz", "16 Khz", "22 Khz",
-                                        "32 Khz", "44 Khz", "48 Khz"};
-const char* const legendes_option5[] = {"X 1", "X 2", "X 3", "X 4", "X 6", "X 8"};
-const char* const legendes_option6[] = {"Inhibée", "1 mn", "2 mn", "5 mn", "10 mn"};
-const char* const legendes_option7[] = {
-    "3 S", "5 Sec.", "10 Sec.", "20 Sec", "Allumé en permanence", "Eteint en permanece"};
-const char* const legendes_option8[] = {"I-Bead +charge", "Clef USB +charge"};
-static_assert(std::size(legendes_option3) == champs::nb_mode_repetition);
-static_assert(std::size(legendes_option4) == champs::nb_qualite_enreg);
-static_assert(std::size(legendes_option5) == champs::nb_vitesse_defil);
-static_assert(std::size(legendes_option6) == champs::nb_extinction_auto);
-static_assert(std::size(legendes_option7) == champs::nb_retroeclairage);
-static_assert(std::size(legendes_option8) == champs::nb_mode_usb);
 
 } // namespace
 
@@ -57,19 +38,56 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
     fond(this, QGuiApplication::palette().color(QPalette::Button));
 
     const Groupe groupes[] = {
-        {"Frame2", "Modes répétition", tw(0, 240, 2295, 2535), "Option3", champs::mode_repetition,
-         360, 240, 1695, legendes_option3},
-        {"Frame3", "Qualité d'enregistrement", tw(2280, 240, 2295, 2535), "Option4",
-         champs::qualite_enreg, 360, 240, 1575, legendes_option4},
-        {"Frame4", "Vitesse défilement des titres", tw(4560, 240, 2295, 2535), "Option5",
-         champs::vitesse_defil, 360, 240, 1455, legendes_option5},
-        {"Frame5", "extinction automatique", tw(0, 2760, 2295, 2295), "Option6",
-         champs::extinction_auto, 360, 240, 1215, legendes_option6},
-        {"Frame1", "Extinction rétroéclairage", tw(2280, 2760, 2295, 2295), "Option7",
-         champs::retroeclairage, 240, 240, 1575, legendes_option7},
-        {"Frame6", "USB", tw(4560, 2760, 2295, 2295), "Option8", champs::mode_usb, 240, 360, 1935,
-         legendes_option8},
+        {"Frame2",
+         "Modes répétition",
+         tw(0, 240, 2295, 2535),
+         "Option3",
+         modele::champ<"repetition">(),
+         360,
+         240,
+         {1695}},
+        {"Frame3",
+         "Qualité d'enregistrement",
+         tw(2280, 240, 2295, 2535),
+         "Option4",
+         modele::champ<"qualite_enregistrement">(),
+         360,
+         240,
+         {1575}},
+        {"Frame4",
+         "Vitesse défilement des titres",
+         tw(4560, 240, 2295, 2535),
+         "Option5",
+         modele::champ<"vitesse_defilement">(),
+         360,
+         240,
+         {1455}},
+        {"Frame5",
+         "extinction automatique",
+         tw(0, 2760, 2295, 2295),
+         "Option6",
+         modele::champ<"extinction_auto">(),
+         360,
+         240,
+         {1215}},
+        {"Frame1",
+         "Extinction rétroéclairage",
+         tw(2280, 2760, 2295, 2295),
+         "Option7",
+         modele::champ<"retroeclairage">(),
+         240,
+         240,
+         {1575, 1575, 1575, 1575, 2055, 1935}},
+        {"Frame6",
+         "USB",
+         tw(4560, 2760, 2295, 2295),
+         "Option8",
+         modele::champ<"mode_usb">(),
+         240,
+         360,
+         {1935}},
     };
+    static_assert(std::size(groupes) == nb_groupes);
 
     for (std::size_t g = 0; g < groupes_.size(); ++g) {
         const Groupe& d = groupes[g];
@@ -78,34 +96,38 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
         frame->setAccessibleName(frame->title());
         frame->setGeometry(d.geometrie_frame);
         GroupeOptions& groupe = groupes_[g];
-        for (std::size_t k = 0; k < d.legendes.size(); ++k) {
-            int largeur = d.largeur;
-            if (g == 4 && k == 4)
-                largeur = 2055;
-            else if (g == 4 && k == 5)
-                largeur = 1935;
-            groupe.ajouter(frame, QString::fromUtf8(d.nom), QString::fromUtf8(d.legendes[k]),
+        const auto& legendes = d.champ.legendes;
+        Q_ASSERT(d.largeurs.size() == 1 || d.largeurs.size() == legendes.size());
+        for (std::size_t k = 0; k < legendes.size(); ++k) {
+            const int largeur = d.largeurs[d.largeurs.size() == 1 ? 0 : k];
+            groupe.ajouter(frame, QString::fromUtf8(d.nom), QString::fromUtf8(legendes[k]),
                            tw(120, d.haut_premier + d.pas * static_cast<int>(k), largeur, 255));
         }
-        const std::size_t champ = d.champ;
+        const modele::Champ* champ = &d.champ;
         champs_[g] = champ;
         groupe.definir_regle([this, champ](int k) {
             statut_(texte_non_enregistre);
-            ecrire_option(tampon_, champ, k);
+            modele::changer(tampon_, *champ, k);
         });
     }
 
     hide();
 }
 
-bool PageParametre::charger() {
-    for (std::size_t g = 0; g < groupes_.size(); ++g) {
-        const std::optional<int> k = lire_option(tampon_, champs_[g], groupes_[g].nombre());
-        if (!k)
-            return false;
-        groupes_[g].selectionner(*k);
-    }
-    return true;
+bool PageParametre::afficher(const modele::Valeur& v) {
+    for (std::size_t g = 0; g < groupes_.size(); ++g)
+        if (v.champ == champs_[g]) {
+            groupes_[g].selectionner(v.valeur);
+            return true;
+        }
+    return false;
+}
+
+QWidgetList PageParametre::tabulation() const {
+    QWidgetList l;
+    for (const GroupeOptions& g : groupes_)
+        l << g.boutons();
+    return l;
 }
 
 GroupeOptions& PageParametre::Option3() {

@@ -4,6 +4,7 @@
 #pragma once
 // The parameters page: six option groups, one byte each.
 
+#include "settings/modele.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 
@@ -26,15 +27,17 @@ public:
     GroupeOptions& Option7(); // retroeclairage
     GroupeOptions& Option8(); // mode_usb
 
-    // Load step: Option3 to Option8 in turn from the image, each rule running; stops at
-    // the first index that has no button and returns false.
-    bool charger();
+    // A field of the load in its group, whose rule runs; false for a field of another page.
+    bool afficher(const modele::Valeur& v);
+    // The page's controls in their Tab order.
+    QWidgetList tabulation() const;
 
 private:
+    static constexpr std::size_t nb_groupes = 6;
     Tampon& tampon_;
     Statut statut_;
-    std::array<GroupeOptions, 6> groupes_; // Option3 to Option8
-    std::array<std::size_t, 6> champs_{};  // their fields
+    std::array<GroupeOptions, nb_groupes> groupes_;         // Option3 to Option8
+    std::array<const modele::Champ*, nb_groupes> champs_{}; // their fields
 };
 
 } // namespace ibead

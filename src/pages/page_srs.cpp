@@ -3,14 +3,12 @@
 
 #include "pages/page_srs.h"
 
-#include "settings/champs.h"
-#include "settings/encodages.h"
+#include "settings/modele.h"
 
 #include <QLabel>
 #include <QPalette>
 
 #include <iterator>
-#include <utility>
 
 namespace ibead {
 
@@ -18,16 +16,14 @@ namespace {
 
 const QColor couleur_page = couleur_bgr(0x00C0C0FF); // 255, 192, 192
 
-const char* const legendes_option9[] = {
-    "Mini écouteurs", "Ecouteurs", "Casque", "Baffles", "Enceintes", "Grandes enceintes",
-};
-static_assert(std::size(legendes_option9) == champs::nb_ecouteurs);
+const modele::Champ& ecouteurs = modele::champ<"ecouteurs">();
+const modele::Champ& focus = modele::champ<"focus">();
+const modele::Champ& true_bass = modele::champ<"true_bass">();
+const modele::Champ& son_3d = modele::champ<"son_3d">();
 
-// Left to right, each with its left edge.
-const char* const legendes_option10[] = {"Graves", "Aigües"};
+// Focus goes left to right, each button with its left edge.
 const int gauches_option10[] = {240, 1800};
-static_assert(std::size(legendes_option10) == champs::nb_focus);
-static_assert(std::size(gauches_option10) == champs::nb_focus);
+static_assert(std::size(gauches_option10) == modele::champ<"focus">().legendes.size());
 
 QGroupBox* cadre(QWidget* parent, const char* nom, const QString& legende, QRect g) {
     auto* f = new QGroupBox(legende, parent);
@@ -73,17 +69,18 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
 
     QGroupBox* frame7 =
         cadre(this, "Frame7", QStringLiteral("Type d'écouteurs"), tw(4440, 240, 2295, 3615));
-    for (int k = 0; k < champs::nb_ecouteurs; ++k) {
-        QRadioButton* b = option9_.ajouter(frame7, QStringLiteral("Option9"),
-                                           QString::fromUtf8(legendes_option9[k]),
-                                           tw(120, 360 + 360 * k, k == 5 ? 1935 : 1575, 255));
+    for (int k = 0; k <= ecouteurs.max; ++k) {
+        QRadioButton* b =
+            option9_.ajouter(frame7, QStringLiteral("Option9"),
+                             QString::fromUtf8(ecouteurs.legendes[static_cast<std::size_t>(k)]),
+                             tw(120, 360 + 360 * k, k == 5 ? 1935 : 1575, 255));
         couleur_option(b, couleur_page);
     }
 
     QGroupBox* frame10 = cadre(this, "Frame10", QStringLiteral("Focus"), tw(120, 3960, 6495, 975));
-    for (int k = 0; k < champs::nb_focus; ++k) {
+    for (std::size_t k = 0; k < focus.legendes.size(); ++k) {
         couleur_option(option10_.ajouter(frame10, QStringLiteral("Option10"),
-                                         QString::fromUtf8(legendes_option10[k]),
+                                         QString::fromUtf8(focus.legendes[k]),
                                          tw(gauches_option10[k], 360, 1935, 255)),
                        couleur_page);
     }
@@ -91,35 +88,39 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
     // Only the headphone type reports an unsaved change.
     option9_.definir_regle([this](int k) {
         statut_(texte_non_enregistre);
-        ecrire_option(tampon_, champs::ecouteurs, k);
+        modele::changer(tampon_, ecouteurs, k);
     });
-    option10_.definir_regle([this](int k) { ecrire_option(tampon_, champs::focus, k); });
+    option10_.definir_regle([this](int k) { modele::changer(tampon_, focus, k); });
     connect(vscroll3_, &QAbstractSlider::valueChanged, this, [this](int v) {
         label15_->setText(QString::number(v));
-        ecrire_niveau(tampon_, champs::true_bass, v);
+        modele::changer(tampon_, true_bass, v);
     });
     connect(vscroll4_, &QAbstractSlider::valueChanged, this, [this](int v) {
         label17_->setText(QString::number(v));
-        ecrire_niveau(tampon_, champs::son_3d, v);
+        modele::changer(tampon_, son_3d, v);
     });
 
     hide();
 }
 
-bool PageSrs::charger_options() {
-    for (auto [groupe, champ] :
-         {std::pair{&option9_, champs::ecouteurs}, std::pair{&option10_, champs::focus}}) {
-        const std::optional<int> k = lire_option(tampon_, champ, groupe->nombre());
-        if (!k)
-            return false;
-        groupe->selectionner(*k);
-    }
+bool PageSrs::afficher(const modele::Valeur& v) {
+    if (v.champ == &ecouteurs)
+        option9_.selectionner(v.valeur);
+    else if (v.champ == &focus)
+        option10_.selectionner(v.valeur);
+    else if (v.champ == &true_bass)
+        vscroll3_->setValue(v.valeur);
+    else if (v.champ == &son_3d)
+        vscroll4_->setValue(v.valeur);
+    else
+        return false;
     return true;
 }
 
-void PageSrs::charger_niveaux() {
-    vscroll3_->setValue(lire_niveau(tampon_, champs::true_bass));
-    vscroll4_->setValue(lire_niveau(tampon_, champs::son_3d));
+QWidgetList PageSrs::tabulation() const {
+    QWidgetList l{vscroll3_, vscroll4_};
+    l << option9_.boutons() << option10_.boutons();
+    return l;
 }
 
 GroupeOptions& PageSrs::Option9() {

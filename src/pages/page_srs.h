@@ -4,6 +4,7 @@
 #pragma once
 // The 3D sound page: headphone type, focus, true bass and 3D levels.
 
+#include "settings/modele.h"
 #include "settings/tampon.h"
 #include "ui/controles.h"
 
@@ -26,10 +27,11 @@ public:
     QLabel* Label15() const;
     QLabel* Label17() const;
 
-    // Load steps: Option9 then Option10 (false at an index that has no button); later the
-    // two level sliders, whose rules run only when they move.
-    bool charger_options();
-    void charger_niveaux();
+    // A field of the load by its control: Option9, Option10, or a level slider, whose
+    // rule runs only when it moves; false for a field of another page.
+    bool afficher(const modele::Valeur& v);
+    // The page's controls in their Tab order.
+    QWidgetList tabulation() const;
 
 private:
     Tampon& tampon_;

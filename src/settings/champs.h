@@ -3,7 +3,8 @@
 
 #pragma once
 // Where each field of settings.dat lies. Every other offset belongs to no field and is
-// carried through untouched.
+// carried through untouched. What each field holds and accepts is in the model's table
+// (settings/modele.h).
 
 #include <cstddef>
 
@@ -41,43 +42,5 @@ constexpr std::size_t freq_preset(int k) {
 constexpr std::size_t bande(int p, int b) {
     return courbes_egal + 15 * p + 3 * b;
 }
-
-// Each option group of the form: its field and its number of buttons. A stored index at or
-// beyond that number cannot be shown.
-struct Groupe {
-    const char* nom; // the form's control
-    std::size_t champ;
-    int boutons;
-};
-inline constexpr Groupe groupes[] = {
-    {"Option1", egal_actif, 12},    {"Option2", num_preset_fm, 15}, {"Option3", mode_repetition, 6},
-    {"Option4", qualite_enreg, 7},  {"Option5", vitesse_defil, 6},  {"Option6", extinction_auto, 5},
-    {"Option7", retroeclairage, 6}, {"Option8", mode_usb, 2},       {"Option9", ecouteurs, 6},
-    {"Option10", focus, 2},         {"Option11", touche_ab, 5},
-};
-
-// The button count of the group stored at `champ`; 0 for a field that is no option group.
-constexpr int boutons(std::size_t champ) {
-    for (const Groupe& g : groupes) {
-        if (g.champ == champ) {
-            return g.boutons;
-        }
-    }
-    return 0;
-}
-
-inline constexpr int nb_egal_actif = boutons(egal_actif);
-inline constexpr int nb_num_preset_fm = boutons(num_preset_fm);
-inline constexpr int nb_mode_repetition = boutons(mode_repetition);
-inline constexpr int nb_qualite_enreg = boutons(qualite_enreg);
-inline constexpr int nb_vitesse_defil = boutons(vitesse_defil);
-inline constexpr int nb_extinction_auto = boutons(extinction_auto);
-inline constexpr int nb_retroeclairage = boutons(retroeclairage);
-inline constexpr int nb_mode_usb = boutons(mode_usb);
-inline constexpr int nb_ecouteurs = boutons(ecouteurs);
-inline constexpr int nb_focus = boutons(focus);
-inline constexpr int nb_touche_ab = boutons(touche_ab);
-// One preset button per preset.
-static_assert(nb_num_preset_fm == nb_presets);
 
 } // namespace ibead::champs

@@ -132,34 +132,31 @@ constexpr Champ autre(std::string_view nom, Sorte s, std::size_t place, std::siz
     return c;
 }
 
-inline constexpr std::size_t nb_champs =
-    1 + champs::nb_presets + 1 + 6 + 2 + 1 + 1 + 2 + champs::nb_courbes * champs::nb_bandes;
-
-constexpr std::array<Champ, nb_champs> table() {
-    std::array<Champ, nb_champs> t{};
-    std::size_t i = 0;
-    t[i++] = option("egaliseur_actif", champs::egal_actif, legendes_egaliseur);
+// Gives each row of the table to `f`, in the order a load shows the fields.
+template <class F> constexpr void lignes(F&& f) {
+    f(option("egaliseur_actif", champs::egal_actif, legendes_egaliseur));
     for (int k = 0; k < champs::nb_presets; ++k) {
         Champ c =
             autre("", Sorte::frequence, champs::freq_preset(k), 3, frequence_min, frequence_max);
         c.nom_ = detail::nom("preset_fm_", numero(k));
         c.numero = k;
-        t[i++] = c;
+        f(c);
     }
-    t[i++] = autre("preset_fm_actif", Sorte::preset_choisi, champs::num_preset_fm, 1, 0,
-                   champs::nb_presets - 1);
-    t[i++] = option("repetition", champs::mode_repetition, legendes_repetition);
-    t[i++] = option("qualite_enregistrement", champs::qualite_enreg, legendes_qualite);
-    t[i++] = option("vitesse_defilement", champs::vitesse_defil, legendes_vitesse);
-    t[i++] = option("extinction_auto", champs::extinction_auto, legendes_extinction);
-    t[i++] = option("retroeclairage", champs::retroeclairage, legendes_retroeclairage);
-    t[i++] = option("mode_usb", champs::mode_usb, legendes_usb);
-    t[i++] = option("ecouteurs", champs::ecouteurs, legendes_ecouteurs);
-    t[i++] = option("focus", champs::focus, legendes_focus);
-    t[i++] = option("touche_ab", champs::touche_ab, legendes_touche_ab);
-    t[i++] = autre("contraste", Sorte::contraste, champs::contraste, 1, 0, 10);
-    t[i++] = autre("true_bass", Sorte::niveau, champs::true_bass, 3, 0, 10);
-    t[i++] = autre("son_3d", Sorte::niveau, champs::son_3d, 3, 0, 10);
+    f(autre("preset_fm_actif", Sorte::preset_choisi, champs::num_preset_fm, 1, 0,
+            champs::nb_presets - 1));
+    f(option("repetition", champs::mode_repetition, legendes_repetition));
+    f(option("qualite_enregistrement", champs::qualite_enreg, legendes_qualite));
+    f(option("vitesse_defilement", champs::vitesse_defil, legendes_vitesse));
+    f(option("extinction_auto", champs::extinction_auto, legendes_extinction));
+    f(option("retroeclairage", champs::retroeclairage, legendes_retroeclairage));
+    f(option("mode_usb", champs::mode_usb, legendes_usb));
+    f(option("ecouteurs", champs::ecouteurs, legendes_ecouteurs));
+    f(option("focus", champs::focus, legendes_focus));
+    f(option("touche_ab", champs::touche_ab, legendes_touche_ab));
+    f(autre("contraste", Sorte::contraste, champs::contraste, 1, 0, 10));
+    f(autre("true_bass", Sorte::niveau, champs::true_bass, 3, 0, 10));
+    f(autre("son_3d", Sorte::niveau, champs::son_3d, 3, 0, 10));
+    // The curves come last: a load reads only the one shown.
     for (int p = 0; p < champs::nb_courbes; ++p)
         for (int b = 0; b < champs::nb_bandes; ++b) {
             Champ c = autre("", Sorte::bande, champs::bande(p, b), 3, -12, 20);
@@ -169,15 +166,27 @@ constexpr std::array<Champ, nb_champs> table() {
                 c.nom_[fin++] = x;
             c.numero = p;
             c.bande = b;
-            t[i++] = c;
+            f(c);
         }
+}
+
+constexpr std::size_t nb_champs() {
+    std::size_t n = 0;
+    lignes([&n](const Champ&) { ++n; });
+    return n;
+}
+
+constexpr std::array<Champ, nb_champs()> table() {
+    std::array<Champ, nb_champs()> t{};
+    std::size_t i = 0;
+    lignes([&](const Champ& c) { t[i++] = c; });
     return t;
 }
 
 } // namespace detail
 
 // Every field, in the order a load shows them; the curves last, curve by curve.
-inline constexpr std::array<Champ, detail::nb_champs> table = detail::table();
+inline constexpr std::array<Champ, detail::nb_champs()> table = detail::table();
 
 inline std::span<const Champ> champs() {
     return table;

@@ -62,6 +62,8 @@ public:
     int selection() const;
     int nombre() const { return static_cast<int>(boutons_.size()); }
     QRadioButton* bouton(int k) const { return boutons_.at(static_cast<std::size_t>(k)); }
+    // Its buttons in their order, as a Tab chain lists them.
+    QWidgetList boutons() const { return QWidgetList(boutons_.begin(), boutons_.end()); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;

@@ -5,6 +5,7 @@
 // rules make, and the failure at the first value that cannot be shown.
 
 #include "outils/fenetre.h"
+#include "settings/courbes_defaut.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -23,6 +24,8 @@ private slots:
     void bandes_et_frequences();
     void echec_a_la_premiere_valeur_impossible_data();
     void echec_a_la_premiere_valeur_impossible();
+    void valeurs_par_defaut_apres_un_arret_data();
+    void valeurs_par_defaut_apres_un_arret();
     void fichier_absent_puis_retrouve();
 };
 
@@ -115,7 +118,7 @@ void TestChargement::fichier_deja_canonique_inchange() {
     fichier[champs::freq_courante] = 1;
     QVERIFY(b.demarrer_et_montrer(fichier));
     Tampon attendu = fichier;
-    ibead::copier_freq_courante(attendu, valeurs_a.num_preset);
+    ibead::copier_freq_courante(attendu, valeurs_a["preset_fm_actif"]);
     QCOMPARE(octets(b.tampon()), octets(attendu));
     QCOMPARE(b.statut(), charge);
     QVERIFY(b.textes().isEmpty());
@@ -301,6 +304,37 @@ void TestChargement::echec_a_la_premiere_valeur_impossible() {
     QCOMPARE(b.statut(), charge);
     QCOMPARE(tout_lire(b), avant);
     QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
+}
+
+void TestChargement::valeurs_par_defaut_apres_un_arret_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("valeur");
+    QTest::newRow("egal_actif 12") << int(champs::egal_actif) << 12;
+    QTest::newRow("contraste 106") << int(champs::contraste) << 106;
+    QTest::newRow("band 21") << int(champs::bande(0, 0)) << 21;
+}
+
+// A start-up load that stops, wherever it stops, has filled the default curves first:
+// « Valeurs par défaut » then sets a curve's own defaults, not zeros.
+void TestChargement::valeurs_par_defaut_apres_un_arret() {
+    QFETCH(int, offset);
+    QFETCH(int, valeur);
+    Tampon t = image(valeurs_a);
+    t[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(valeur);
+    Fenetre b;
+    QVERIFY(b.demarrer_et_montrer(t));
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    b.textes().clear();
+    b.cliquer(QStringLiteral("show_egal"));
+    choisir_dans_liste(b.form.get(), b.controle<QComboBox>(QStringLiteral("Combo1")), 1);
+    QCOMPARE(b.page<ibead::PageEgaliseur>()->courbe(), 1);
+    b.cliquer(QStringLiteral("def_egal"));
+    QVERIFY(b.textes().isEmpty());
+    for (int k = 0; k < 5; ++k) {
+        const int attendu = ibead::courbes_defaut[1][static_cast<std::size_t>(k)];
+        QCOMPARE(b.page<ibead::PageEgaliseur>()->VScroll1(k)->value(), attendu);
+        QCOMPARE(ibead::modele::lire(b.tampon(), ibead::modele::bande(1, k)).valeur, attendu);
+    }
 }
 
 void TestChargement::fichier_absent_puis_retrouve() {

@@ -42,11 +42,11 @@ Tampon attendu(Tampon t, Champ c, int bande, int v) {
 // Every slider at its top end.
 Valeurs au_maximum() {
     Valeurs v = valeurs_a;
-    v.contraste = 10;
-    v.true_bass = 10;
-    v.son_3d = 10;
-    for (int& b : v.bandes)
-        b = 20;
+    v["contraste"] = 10;
+    v["true_bass"] = 10;
+    v["son_3d"] = 10;
+    for (int b = 0; b < 5; ++b)
+        v.bande(b) = 20;
     return v;
 }
 
@@ -227,11 +227,14 @@ void TestCurseurs::molette_data() {
     QTest::addColumn<int>("bande");
     QTest::addColumn<int>("valeur"); // as loaded
     QTest::newRow("Contraste") << "Command5"
-                               << "VScroll2" << int(Champ::contraste) << 0 << valeurs_a.contraste;
+                               << "VScroll2" << int(Champ::contraste) << 0
+                               << valeurs_a["contraste"];
     QTest::newRow("Bande 1K") << "show_egal"
-                              << "VScroll1_2" << int(Champ::bande) << 2 << valeurs_a.bandes[2];
+                              << "VScroll1_2" << int(Champ::bande) << 2
+                              << valeurs_a[ibead::modele::bande(0, 2)];
     QTest::newRow("True bass") << "Command9"
-                               << "VScroll3" << int(Champ::true_bass) << 0 << valeurs_a.true_bass;
+                               << "VScroll3" << int(Champ::true_bass) << 0
+                               << valeurs_a["true_bass"];
 }
 
 // One notch up raises the value by one, one notch down lowers it by one; each runs the
@@ -357,11 +360,11 @@ void TestCurseurs::touches() {
     QFETCH(int, touche);
     QFETCH(int, valeur);
     Valeurs milieu = valeurs_a;
-    milieu.contraste = 5;
-    milieu.true_bass = 5;
-    milieu.son_3d = 5;
-    for (int& b : milieu.bandes)
-        b = 4;
+    milieu["contraste"] = 5;
+    milieu["true_bass"] = 5;
+    milieu["son_3d"] = 5;
+    for (int b = 0; b < 5; ++b)
+        milieu.bande(b) = 4;
     Fenetre f;
     QVERIFY(f.demarrer_et_montrer(image(milieu)));
     QVERIFY(QTest::qWaitForWindowActive(f.form.get(), attente_max_ms));

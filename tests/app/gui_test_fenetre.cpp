@@ -39,6 +39,7 @@ private slots:
     void indication_gardee_hors_du_tableau();
     void fin_sans_rien_ecrire_data();
     void fin_sans_rien_ecrire();
+    void un_groupe_par_option_du_modele();
     void options_tout_le_rectangle_data();
     void options_tout_le_rectangle();
     void options_au_clavier_data();
@@ -382,22 +383,44 @@ void TestFenetre::fin_sans_rien_ecrire() {
 
 namespace {
 
-// Every option group of every page, with the page button that shows it.
+struct GroupeVu {
+    QString page, groupe;
+    int nombre;
+};
+
+// Every option group of the window, with the page button that shows it, as the window has
+// them: the buttons named "OptionN_k" that each page shows.
+std::vector<GroupeVu> groupes_de_la_fenetre() {
+    std::vector<GroupeVu> vus;
+    Fenetre b;
+    if (b.baladeur().isEmpty() || !b.demarrer())
+        return vus;
+    for (const char* page : {"Command5", "Command6", "show_egal", "Command3", "Command9"}) {
+        b.bouton(page)->click();
+        for (QRadioButton* r : b.form->findChildren<QRadioButton*>()) {
+            const QString nom = r->objectName();
+            const qsizetype trait = nom.lastIndexOf(QLatin1Char('_'));
+            if (!nom.startsWith(QStringLiteral("Option")) || trait < 0 ||
+                !r->isVisibleTo(b.form.get()))
+                continue;
+            const QString groupe = nom.left(trait);
+            auto g = std::find_if(vus.begin(), vus.end(),
+                                  [&](const GroupeVu& v) { return v.groupe == groupe; });
+            if (g == vus.end())
+                vus.push_back({QString::fromLatin1(page), groupe, 1});
+            else
+                ++g->nombre;
+        }
+    }
+    return vus;
+}
+
 void groupes() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("groupe");
     QTest::addColumn<int>("nombre");
-    const struct {
-        const char* page;
-        const char* groupe;
-        int nombre;
-    } tous[] = {
-        {"Command5", "Option11", 5}, {"Command6", "Option2", 15}, {"show_egal", "Option1", 12},
-        {"Command3", "Option3", 6},  {"Command3", "Option4", 7},  {"Command3", "Option5", 6},
-        {"Command3", "Option6", 5},  {"Command3", "Option7", 6},  {"Command3", "Option8", 2},
-        {"Command9", "Option9", 6},  {"Command9", "Option10", 2}};
-    for (const auto& g : tous)
-        QTest::newRow(g.groupe) << g.page << g.groupe << g.nombre;
+    for (const GroupeVu& g : groupes_de_la_fenetre())
+        QTest::newRow(qPrintable(g.groupe)) << g.page << g.groupe << g.nombre;
 }
 
 std::vector<QRadioButton*> boutons_du_groupe(const Fenetre& b, const QString& groupe, int nombre) {
@@ -441,6 +464,20 @@ Tour tour_de_tab(QWindow* w, const QWidget* depart, const std::vector<QRadioButt
 }
 
 } // namespace
+
+// The window has one group for each option of the model's table, with a button for each
+// value: an option with no group, or a group the table does not know, fails here.
+void TestFenetre::un_groupe_par_option_du_modele() {
+    std::multiset<int> fenetre, table;
+    for (const GroupeVu& g : groupes_de_la_fenetre())
+        fenetre.insert(g.nombre);
+    for (const ibead::modele::Champ& c : ibead::modele::table)
+        if (c.sorte == ibead::modele::Sorte::option ||
+            c.sorte == ibead::modele::Sorte::preset_choisi)
+            table.insert(c.max + 1);
+    QVERIFY(!fenetre.empty());
+    QCOMPARE(fenetre, table);
+}
 
 void TestFenetre::options_tout_le_rectangle_data() {
     groupes();
@@ -634,7 +671,7 @@ void TestFenetre::options_sans_choix_au_clavier() {
     QFETCH(QString, groupe);
     QFETCH(int, nombre);
     Tampon t = image(valeurs_a);
-    t[champs::egal_actif] = champs::nb_egal_actif; // one past the last choice
+    t[champs::egal_actif] = 12; // one past the last choice
     Fenetre b;
     QVERIFY(b.demarrer_et_montrer(t));
     QCOMPARE(b.textes(), QStringList{inconnu});

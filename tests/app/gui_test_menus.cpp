@@ -125,8 +125,9 @@ void TestMenus::curseur_data() {
         int minimum, maximum, valeur; // valeur as loaded
     };
     const Curseur curseurs[] = {
-        {"Contraste", "Command5", "VScroll2", Champ::contraste, 0, 10, valeurs_b.contraste},
-        {"Bande 62", "show_egal", "VScroll1_0", Champ::bande, -12, 20, valeurs_b.bandes[0]},
+        {"Contraste", "Command5", "VScroll2", Champ::contraste, 0, 10, valeurs_b["contraste"]},
+        {"Bande 62", "show_egal", "VScroll1_0", Champ::bande, -12, 20,
+         valeurs_b[ibead::modele::bande(0, 0)]},
     };
     for (const Curseur& c : curseurs) {
         const auto ligne = [&](const QString& element, int ou, int attendue) {

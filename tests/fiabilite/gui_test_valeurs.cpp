@@ -19,40 +19,65 @@ class TestValeurs : public QObject {
     Q_OBJECT
 
 private slots:
+    void le_modele_connait_chaque_champ();
     void chaque_valeur_de_chaque_octet();
 };
 
 namespace {
 
-// Every byte that a load reads, and those that the rules rewrite around them.
+using ibead::modele::Champ;
+using ibead::modele::Sorte;
+
+// Every byte of every field of the program's table that a load reads (curve 0 being the
+// one shown), those that the rules rewrite around them, and the first bytes of another
+// curve, which a load never looks at.
 std::vector<std::size_t> octets_essayes() {
     std::vector<std::size_t> o = {champs::freq_courante, champs::freq_courante + 1,
-                                  champs::freq_courante + 2, champs::num_preset_fm};
-    for (int k = 0; k < champs::nb_presets; ++k) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            o.push_back(champs::freq_preset(k) + i);
+                                  champs::freq_courante + 2};
+    for (const Champ& c : ibead::modele::table) {
+        if (c.sorte == Sorte::bande && c.numero != 0) {
+            if (c.numero == 1) {
+                o.push_back(c.place);
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < c.taille; ++i) {
+            o.push_back(c.place + i);
         }
     }
-    for (const Groupe& g : groupes) {
-        if (g.champ != champs::num_preset_fm) {
-            o.push_back(g.champ);
-        }
-    }
-    for (std::size_t i = 0; i < 15; ++i) {
-        o.push_back(champs::bande(0, 0) + i); // the shown curve, upper bytes included
-    }
-    for (int b = 0; b < 5; ++b) {
-        o.push_back(champs::bande(1, b)); // another curve: never looked at by a load
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        o.push_back(champs::son_3d + i);
-        o.push_back(champs::true_bass + i);
-    }
-    o.push_back(champs::contraste);
     return o;
 }
 
 } // namespace
+
+// The model above knows every field of the program's table that a load shows: the field's
+// smallest and largest values show differently, and an option one past its last button
+// stops the load. A field that it has no row for fails here.
+void TestValeurs::le_modele_connait_chaque_champ() {
+    const auto montrer = [](const Champ& c, int v, bool& reussi) {
+        Tampon t = image(valeurs_b);
+        ibead::modele::changer(t, c, v);
+        Affichage a;
+        reussi = modele(t, a, ".");
+        return a;
+    };
+    for (const Champ& c : ibead::modele::table) {
+        if (c.sorte == Sorte::bande && c.numero != 0) {
+            continue; // a load shows curve 0
+        }
+        const QByteArray nom(c.nom().data(), static_cast<qsizetype>(c.nom().size()));
+        bool min_montre = false, max_montre = false;
+        const Affichage a_min = montrer(c, c.min, min_montre);
+        const Affichage a_max = montrer(c, c.max, max_montre);
+        QVERIFY2(min_montre && max_montre && !(a_min == a_max), nom.constData());
+        if (c.sorte == Sorte::option || c.sorte == Sorte::preset_choisi) {
+            Tampon t = image(valeurs_b);
+            t[c.place] = static_cast<std::uint8_t>(c.max + 1);
+            Affichage a;
+            QVERIFY2(!modele(t, a, "."), nom.constData());
+        }
+    }
+}
 
 void TestValeurs::chaque_valeur_de_chaque_octet() {
     Fenetre f;

@@ -9,10 +9,12 @@
 #include "outils/fenetre.h"
 
 #include "settings/frequence.h"
+#include "settings/modele.h"
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace fiab {
 
@@ -101,6 +103,60 @@ inline Affichage lire_affichage(ibead::Form1& f) {
     a.label15 = page<ibead::PageSrs>(f)->Label15()->text();
     a.label17 = page<ibead::PageSrs>(f)->Label17()->text();
     return a;
+}
+
+// What the window shows for each field of the program's table that a load shows (curve 0
+// being the one shown), by name, as a user reads it: an option's caption ("" when none is
+// chosen), the preset in use from 1, a box's text, a slider's value. Read from the window
+// through the controls above, so that a command line or any other view can be compared
+// with the window field by field.
+struct ChampMontre {
+    std::string nom;
+    QString texte;
+    bool operator==(const ChampMontre&) const = default;
+};
+inline std::vector<ChampMontre> champs_montres(ibead::Form1& f) {
+    using ibead::modele::Sorte;
+    const Affichage a = lire_affichage(f);
+    std::vector<ChampMontre> l;
+    for (const ibead::modele::Champ& c : ibead::modele::table) {
+        QString texte;
+        switch (c.sorte) {
+        case Sorte::option:
+        case Sorte::preset_choisi: {
+            int i = 0;
+            while (i < nb_groupes && groupes[static_cast<std::size_t>(i)].champ != c.place) {
+                ++i;
+            }
+            if (i == nb_groupes) {
+                qFatal("no group of the model shows %s", std::string(c.nom()).c_str());
+            }
+            const int k = a.options[static_cast<std::size_t>(i)];
+            if (k >= 0) {
+                texte = c.sorte == Sorte::preset_choisi ? QString::number(k + 1)
+                                                        : groupe(f, i).bouton(k)->text();
+            }
+            break;
+        }
+        case Sorte::frequence:
+            texte = a.frequences[static_cast<std::size_t>(c.numero)];
+            break;
+        case Sorte::contraste:
+            texte = QString::number(a.contraste);
+            break;
+        case Sorte::niveau:
+            texte = QString::number(c.place == champs::true_bass ? a.true_bass : a.son_3d);
+            break;
+        case Sorte::bande:
+            if (c.numero != 0) {
+                continue;
+            }
+            texte = QString::number(a.bandes[static_cast<std::size_t>(c.bande)]);
+            break;
+        }
+        l.push_back({std::string(c.nom()), texte});
+    }
+    return l;
 }
 
 inline QString decrire(const Affichage& a) {

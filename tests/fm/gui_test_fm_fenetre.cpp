@@ -82,7 +82,7 @@ void TestFmFenetre::virgule_des_francais() {
     for (int k = 0; k < 4; ++k) {
         ibead::ecrire_frequence(t, champs::freq_preset(k), static_cast<std::uint32_t>(khz[k]));
     }
-    ibead::copier_freq_courante(t, valeurs_a.num_preset); // as the load leaves it
+    ibead::copier_freq_courante(t, valeurs_a["preset_fm_actif"]); // as the load leaves it
     QVERIFY(b.demarrer_et_montrer(t));
     auto* page = b.page<ibead::PageFm>();
     b.montrer_fm();

@@ -19,39 +19,59 @@ QByteArray octets(const Tampon& t) {
     return QByteArray(reinterpret_cast<const char*>(t.data()), static_cast<qsizetype>(t.size()));
 }
 
+namespace {
+
+std::size_t position(std::string_view nom) {
+    const std::size_t i = ibead::modele::position(nom);
+    if (i == ibead::modele::table.size()) {
+        qFatal("no field is named %.*s", static_cast<int>(nom.size()), nom.data());
+    }
+    return i;
+}
+
+} // namespace
+
+Valeurs::Valeurs(std::initializer_list<std::pair<std::string_view, int>> nommees, int premiere_freq,
+                 std::array<int, 5> bandes_courbe_0) {
+    for (std::size_t i = 0; i < v_.size(); ++i) {
+        const ibead::modele::Champ& c = ibead::modele::table[i];
+        v_[i] = c.min;
+        if (c.sorte == ibead::modele::Sorte::frequence) {
+            v_[i] = premiere_freq + 500 * c.numero;
+        } else if (c.sorte == ibead::modele::Sorte::bande) {
+            v_[i] = c.numero == 0 ? bandes_courbe_0[static_cast<std::size_t>(c.bande)]
+                                  : (c.numero + c.bande) % 21;
+        }
+    }
+    for (const auto& [nom, valeur] : nommees) {
+        (*this)[nom] = valeur;
+    }
+}
+
+int& Valeurs::operator[](std::string_view nom) {
+    return v_[position(nom)];
+}
+int Valeurs::operator[](std::string_view nom) const {
+    return v_[position(nom)];
+}
+int Valeurs::operator[](const ibead::modele::Champ& c) const {
+    return v_[static_cast<std::size_t>(&c - ibead::modele::table.data())];
+}
+int& Valeurs::bande(int b) {
+    return v_[static_cast<std::size_t>(&ibead::modele::bande(0, b) - ibead::modele::table.data())];
+}
+
 Tampon image(const Valeurs& v) {
     Tampon t{};
     for (std::size_t k = 0; k < t.size(); ++k) {
         t[k] = static_cast<std::uint8_t>((k * 37 + 11) & 0xFF);
     }
-    for (int k = 0; k < champs::nb_presets; ++k) {
-        ibead::ecrire_frequence(t, champs::freq_preset(k),
-                                static_cast<std::uint32_t>(v.premiere_freq + 500 * k));
-    }
-    t[champs::num_preset_fm] = static_cast<std::uint8_t>(v.num_preset);
-    ibead::copier_freq_courante(t, v.num_preset);
-    t[champs::egal_actif] = static_cast<std::uint8_t>(v.egal_actif);
-    t[champs::mode_repetition] = static_cast<std::uint8_t>(v.mode_repetition);
-    t[champs::qualite_enreg] = static_cast<std::uint8_t>(v.qualite);
-    t[champs::vitesse_defil] = static_cast<std::uint8_t>(v.vitesse);
-    t[champs::extinction_auto] = static_cast<std::uint8_t>(v.extinction);
-    t[champs::retroeclairage] = static_cast<std::uint8_t>(v.retro);
-    t[champs::mode_usb] = static_cast<std::uint8_t>(v.usb);
-    t[champs::ecouteurs] = static_cast<std::uint8_t>(v.ecouteurs);
-    t[champs::focus] = static_cast<std::uint8_t>(v.focus);
-    t[champs::touche_ab] = static_cast<std::uint8_t>(v.touche_ab);
-    ibead::ecrire_contraste(t, v.contraste);
-    ibead::ecrire_niveau(t, champs::true_bass, v.true_bass);
-    ibead::ecrire_niveau(t, champs::son_3d, v.son_3d);
-    for (int p = 0; p < champs::nb_courbes; ++p) {
-        for (int b = 0; b < champs::nb_bandes; ++b) {
-            // Other curves keep odd upper bytes: a load never looks at them.
-            const std::size_t o = champs::bande(p, b);
-            t[o] = static_cast<std::uint8_t>((p + b) % 21);
+    for (const ibead::modele::Champ& c : ibead::modele::table) {
+        if (c.sorte == ibead::modele::Sorte::bande && c.numero != 0) {
+            t[c.place] = static_cast<std::uint8_t>(v[c]); // the first byte only
+        } else if (!ibead::modele::changer(t, c, v[c])) {
+            qFatal("%s does not accept %d", std::string(c.nom()).c_str(), v[c]);
         }
-    }
-    for (int b = 0; b < champs::nb_bandes; ++b) {
-        ibead::ecrire_bande(t, champs::bande(0, b), v.bandes[b]);
     }
     return t;
 }

@@ -18,6 +18,7 @@
 #include "pages/page_srs.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "settings/modele.h"
 #include "settings/tampon.h"
 
 #include <QAbstractItemView>
@@ -37,8 +38,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace essai {
 
@@ -47,19 +52,61 @@ namespace champs = ibead::champs;
 
 QByteArray octets(const Tampon& t);
 
-// Every value a load shows, so that two files differ in every control.
-struct Valeurs {
-    int egal_actif, premiere_freq, num_preset, mode_repetition, qualite, vitesse, extinction, retro,
-        usb, ecouteurs, focus, touche_ab, contraste, true_bass, son_3d;
-    int bandes[5]; // curve 0
+// A value for every field of the model's table, by name. A field that is not given one
+// holds its smallest value; preset k's frequency is the first one's plus 500 kHz times k;
+// the curves other than curve 0 hold small values that differ from band to band.
+class Valeurs {
+public:
+    Valeurs(std::initializer_list<std::pair<std::string_view, int>> nommees, int premiere_freq,
+            std::array<int, 5> bandes_courbe_0);
+
+    // An unknown name ends the test program.
+    int& operator[](std::string_view nom);
+    int operator[](std::string_view nom) const;
+    int operator[](const ibead::modele::Champ& c) const;
+    int& bande(int b); // of curve 0
+
+private:
+    std::array<int, ibead::modele::table.size()> v_{};
 };
 
-inline const Valeurs valeurs_a{2, 88000, 3, 1, 2, 3, 1, 2,
-                               0, 4,     1, 2, 7, 8, 2, {4, -6, 0, 12, -12}};
-inline const Valeurs valeurs_b{7, 100000, 9, 4, 6, 0, 4, 5,
-                               1, 0,      0, 4, 3, 1, 9, {-3, 2, 20, -1, 7}};
+// Two sets that differ in every control.
+inline const Valeurs valeurs_a{{{"egaliseur_actif", 2},
+                                {"preset_fm_actif", 3},
+                                {"repetition", 1},
+                                {"qualite_enregistrement", 2},
+                                {"vitesse_defilement", 3},
+                                {"extinction_auto", 1},
+                                {"retroeclairage", 2},
+                                {"mode_usb", 0},
+                                {"ecouteurs", 4},
+                                {"focus", 1},
+                                {"touche_ab", 2},
+                                {"contraste", 7},
+                                {"true_bass", 8},
+                                {"son_3d", 2}},
+                               88000,
+                               {4, -6, 0, 12, -12}};
+inline const Valeurs valeurs_b{{{"egaliseur_actif", 7},
+                                {"preset_fm_actif", 9},
+                                {"repetition", 4},
+                                {"qualite_enregistrement", 6},
+                                {"vitesse_defilement", 0},
+                                {"extinction_auto", 4},
+                                {"retroeclairage", 5},
+                                {"mode_usb", 1},
+                                {"ecouteurs", 0},
+                                {"focus", 0},
+                                {"touche_ab", 4},
+                                {"contraste", 3},
+                                {"true_bass", 1},
+                                {"son_3d", 9}},
+                               100000,
+                               {-3, 2, 20, -1, 7}};
 
-// A file whose load rewrites nothing: every field canonical, every other byte a pattern.
+// A file whose load rewrites nothing: every field of the table canonical, every other byte
+// a pattern. The curves other than curve 0 keep the pattern in their upper bytes: a load
+// that shows curve 0 never looks at them.
 Tampon image(const Valeurs& v);
 
 // Tell how it went rather than failing the test themselves.

@@ -5,6 +5,7 @@
 
 #include "settings/champs.h"
 #include "settings/encodages.h"
+#include "settings/modele.h"
 
 #include <gtest/gtest.h>
 
@@ -55,23 +56,21 @@ const Groupe groupes[] = {
     {"focus", 567, 2},           {"ecouteurs", 585, 6},
 };
 
+// Each group above is a field of the model's table, with as many values as buttons.
 TEST(Option, PositionsEtNombresDeChaqueGroupe) {
-    const Groupe nommes[] = {
-        {"egal_actif", champs::egal_actif, champs::nb_egal_actif},
-        {"num_preset_fm", champs::num_preset_fm, champs::nb_num_preset_fm},
-        {"mode_repetition", champs::mode_repetition, champs::nb_mode_repetition},
-        {"extinction_auto", champs::extinction_auto, champs::nb_extinction_auto},
-        {"retroeclairage", champs::retroeclairage, champs::nb_retroeclairage},
-        {"mode_usb", champs::mode_usb, champs::nb_mode_usb},
-        {"qualite_enreg", champs::qualite_enreg, champs::nb_qualite_enreg},
-        {"vitesse_defil", champs::vitesse_defil, champs::nb_vitesse_defil},
-        {"touche_ab", champs::touche_ab, champs::nb_touche_ab},
-        {"focus", champs::focus, champs::nb_focus},
-        {"ecouteurs", champs::ecouteurs, champs::nb_ecouteurs},
-    };
-    for (std::size_t i = 0; i < std::size(groupes); ++i) {
-        EXPECT_EQ(nommes[i].o, groupes[i].o) << groupes[i].nom;
-        EXPECT_EQ(nommes[i].nb, groupes[i].nb) << groupes[i].nom;
+    for (const Groupe& g : groupes) {
+        const modele::Champ* trouve = nullptr;
+        for (const modele::Champ& c : modele::table) {
+            if (c.place == g.o) {
+                trouve = &c;
+            }
+        }
+        ASSERT_NE(trouve, nullptr) << g.nom;
+        EXPECT_TRUE(trouve->sorte == modele::Sorte::option ||
+                    trouve->sorte == modele::Sorte::preset_choisi)
+            << g.nom;
+        EXPECT_EQ(trouve->min, 0) << g.nom;
+        EXPECT_EQ(trouve->max + 1, g.nb) << g.nom;
     }
 }
 
@@ -94,11 +93,11 @@ TEST(Option, LeDernierBoutonSeLitEtLeSuivantNon) {
 TEST(Option, ExemplesDuBaladeur) {
     Tampon t{};
     t[261] = 3; // "5 mn"
-    EXPECT_EQ(lire_option(t, champs::extinction_auto, champs::nb_extinction_auto), 3);
+    EXPECT_EQ(lire_option(t, champs::extinction_auto, 5), 3);
     ecrire_option(t, champs::mode_usb, 1); // "Clef USB +charge"
     EXPECT_EQ(t[288], 1);
     t[234] = 12;
-    EXPECT_EQ(lire_option(t, champs::egal_actif, champs::nb_egal_actif), std::nullopt);
+    EXPECT_EQ(lire_option(t, champs::egal_actif, 12), std::nullopt);
 }
 
 // --- Frequency encoding ------------------------------------------------------------------
