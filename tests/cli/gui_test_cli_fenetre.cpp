@@ -6,12 +6,9 @@
 // `sauvegarder` keeps the very bytes that the window's load leaves in its image.
 
 #include "cli/commandes.h"
+#include "fiabilite/modele.h"
 #include "outils/fenetre.h"
 #include "settings/modele.h"
-
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QScrollBar>
 
 #include <map>
 #include <random>
@@ -67,44 +64,6 @@ Tampon image_au_hasard(std::mt19937& hasard) {
     return t;
 }
 
-// What the window shows for a field, as the command line writes it.
-QString montre(const Fenetre& f, const modele::Champ& c) {
-    switch (c.sorte) {
-    case modele::Sorte::option:
-    case modele::Sorte::preset_choisi: {
-        const char* groupe = nullptr;
-        for (const auto& g : ibead::champs::groupes) {
-            if (g.champ == c.place) {
-                groupe = g.nom;
-            }
-        }
-        for (int k = 0; k <= c.max; ++k) {
-            const auto* b = f.controle<QAbstractButton>(
-                QStringLiteral("%1_%2").arg(QString::fromLatin1(groupe), QString::number(k)));
-            if (b != nullptr && b->isChecked()) {
-                return c.sorte == modele::Sorte::option ? b->text() : QString::number(k + 1);
-            }
-        }
-        return QStringLiteral("(aucun)");
-    }
-    case modele::Sorte::frequence:
-        return f.controle<QLineEdit>(QStringLiteral("Text1_%1").arg(c.numero))
-            ->text()
-            .replace(QLatin1Char(','), QLatin1Char('.'));
-    case modele::Sorte::contraste:
-        return QString::number(f.controle<QScrollBar>(QStringLiteral("VScroll2"))->value());
-    case modele::Sorte::niveau:
-        return QString::number(f.controle<QScrollBar>(c.place == ibead::champs::true_bass
-                                                          ? QStringLiteral("VScroll3")
-                                                          : QStringLiteral("VScroll4"))
-                                   ->value());
-    case modele::Sorte::bande:
-        return QString::number(
-            f.controle<QScrollBar>(QStringLiteral("VScroll1_%1").arg(c.bande))->value());
-    }
-    return {};
-}
-
 struct Reponse {
     int code;
     std::string sortie, erreurs;
@@ -138,27 +97,36 @@ void TestCliFenetre::les_memes_valeurs_et_le_meme_refus() {
         const Reponse m = cli(f.plateforme, "montrer");
         QCOMPARE(m.code == static_cast<int>(ibead::cli::Statut::fichier_refuse), refusee);
         refus += refusee;
-        std::size_t lignes = 0;
-        for (std::size_t debut = 0; debut < m.sortie.size(); ++lignes) {
+        // The command line's lines, by name.
+        std::map<std::string, QString> lignes;
+        for (std::size_t debut = 0; debut < m.sortie.size();) {
             const std::size_t fin = m.sortie.find('\n', debut);
             const std::string l = m.sortie.substr(debut, fin - debut);
             debut = fin + 1;
             const std::size_t egal = l.find(" = ");
-            QVERIFY2(egal != std::string::npos, l.c_str());
-            const modele::Champ* c = modele::trouver(l.substr(0, egal));
-            QVERIFY2(c != nullptr, l.c_str());
-            // The other curves' bands are the equalizer page's when chosen, not the load's.
-            if (c->sorte == modele::Sorte::bande && c->numero != 0) {
+            QVERIFY2(egal != std::string::npos && modele::trouver(l.substr(0, egal)) != nullptr,
+                     l.c_str());
+            lignes[l.substr(0, egal)] = QString::fromStdString(l.substr(egal + 3));
+        }
+        // Each field the window shows (curve 0 among the curves) as the command line does,
+        // up to where both stopped.
+        std::size_t communs = 0;
+        for (const auto& c : fiab::champs_montres(*f.form)) {
+            const auto l = lignes.find(c.nom);
+            if (l == lignes.end()) {
+                QVERIFY2(refusee, c.nom.c_str());
                 continue;
             }
-            QCOMPARE(QString::fromStdString(l.substr(egal + 3)), montre(f, *c));
+            ++communs;
+            QCOMPARE(l->second, QString(c.texte).replace(QLatin1Char(','), QLatin1Char('.')));
         }
         if (refusee) {
             // Every field before the refusal, in the load's order, and no other.
             const auto nom = m.erreurs.substr(m.erreurs.find("2,226 : ") + 8);
             const std::size_t refuse = modele::position(nom.substr(0, nom.find(' ')));
             QVERIFY2(refuse < modele::champs().size(), m.erreurs.c_str());
-            QCOMPARE(lignes, refuse);
+            QCOMPARE(lignes.size(), refuse);
+            QCOMPARE(communs, refuse);
         }
 
         QCOMPARE(cli(f.plateforme, "sauvegarder").code, 0);
