@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     }
     for (const modele::Valeur& v : valeurs) {
         const modele::Lu lu = modele::lire(t, *v.champ);
-        FUZZ_VERIFIER(lu.valeur && modele::texte(*v.champ, *lu.valeur) ==
-                                       modele::texte(*v.champ, v.valeur));
+        FUZZ_VERIFIER(lu.valeur &&
+                      modele::texte(*v.champ, *lu.valeur) == modele::texte(*v.champ, v.valeur));
     }
     const cli::Profil relu = cli::lire_profil(cli::texte_profil(valeurs));
     FUZZ_VERIFIER(relu.fautes.empty() && relu.changements.size() == valeurs.size());
