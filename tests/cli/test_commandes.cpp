@@ -296,8 +296,9 @@ TEST_F(Commandes, UneEcritureQuiEchoueLeDitEtRemetLaProtection) {
     panne_ = "ecriture";
     const Issue i = lancer({"changer", "egaliseur_actif=Auto"});
     EXPECT_EQ(i.code, static_cast<int>(cli::Statut::ecriture));
-    EXPECT_NE(i.erreurs.find("Le fichier n'a pas été écrit : " + baladeur().string() +
-                             " (erreur du périphérique)"),
+    // The path as the platform writes it, with its own separator.
+    EXPECT_NE(i.erreurs.find("Le fichier n'a pas été écrit : " + p_.disques[0].racine +
+                             "settings.dat (erreur du périphérique)"),
               std::string::npos)
         << i.erreurs;
     ASSERT_FALSE(p_.attributs_demandes.empty());
