@@ -368,7 +368,7 @@ TEST_F(Commandes, SauvegarderPuisRestaurerFontLeTrajetDeLaFenetre) {
 
     // A player that cannot be read leaves the backup that was there.
     panne_ = "ouverture";
-    chemin_panne_ = baladeur().string();
+    chemin_panne_ = p_.disques[0].racine + "settings.dat";
     EXPECT_EQ(lancer({"sauvegarder"}).code, refuse);
     EXPECT_EQ(contenu(sauvegarde()), octets(image(0)));
 
