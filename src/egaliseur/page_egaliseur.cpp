@@ -187,7 +187,7 @@ bool PageEgaliseur::maj_fen_aa() {
     return charger_courbe();
 }
 
-bool PageEgaliseur::afficher(const modele::Valeur& v) {
+bool PageEgaliseur::afficher(modele::Valeur v) {
     if (v.champ == &egaliseur_actif) {
         option1_.selectionner(v.valeur);
         return true;

@@ -43,7 +43,7 @@ public:
 
     // A field of the load by its control: the active equalizer in Option1, a band of the
     // curve shown in its slider and label; false for any other field.
-    bool afficher(const modele::Valeur& v);
+    bool afficher(modele::Valeur v);
     // The page's controls in their Tab order.
     QWidgetList tabulation() const;
 

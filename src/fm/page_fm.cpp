@@ -299,7 +299,7 @@ std::string PageFm::chemin_stations() const {
     return chemin_stations_;
 }
 
-bool PageFm::afficher(const modele::Valeur& v) {
+bool PageFm::afficher(modele::Valeur v) {
     switch (v.champ->sorte) {
     case modele::Sorte::frequence:
         Text1(v.champ->numero)

@@ -41,7 +41,7 @@ public:
 
     // A field of the load by its control, whose rules run: a preset's frequency in its box,
     // the preset in use in Option2; false for a field of another page.
-    bool afficher(const modele::Valeur& v);
+    bool afficher(modele::Valeur v);
     // The page's controls in their Tab order.
     QWidgetList tabulation() const;
 

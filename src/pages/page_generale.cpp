@@ -73,7 +73,7 @@ void PageGenerale::montrer(bool visible) {
     frame13_->setVisible(visible);
 }
 
-bool PageGenerale::afficher(const modele::Valeur& v) {
+bool PageGenerale::afficher(modele::Valeur v) {
     if (v.champ == &touche_ab)
         option11_.selectionner(v.valeur);
     else if (v.champ == &contraste)

@@ -33,7 +33,7 @@ public:
     // A field of the load: touche_ab in Option11, the contrast in VScroll2 (its rule runs
     // only when it moves); false for a field of another page. At the load's end, Label1
     // shows VScroll2's value whether or not it moved.
-    bool afficher(const modele::Valeur& v);
+    bool afficher(modele::Valeur v);
     void afficher_contraste();
     // The page's controls in their Tab order.
     QWidgetList tabulation() const;

@@ -114,7 +114,7 @@ PageParametre::PageParametre(QWidget* fenetre, Tampon& tampon, Statut statut)
     hide();
 }
 
-bool PageParametre::afficher(const modele::Valeur& v) {
+bool PageParametre::afficher(modele::Valeur v) {
     for (std::size_t g = 0; g < groupes_.size(); ++g)
         if (v.champ == champs_[g]) {
             groupes_[g].selectionner(v.valeur);

@@ -28,7 +28,7 @@ public:
     GroupeOptions& Option8(); // mode_usb
 
     // A field of the load in its group, whose rule runs; false for a field of another page.
-    bool afficher(const modele::Valeur& v);
+    bool afficher(modele::Valeur v);
     // The page's controls in their Tab order.
     QWidgetList tabulation() const;
 

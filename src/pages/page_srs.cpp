@@ -103,7 +103,7 @@ PageSrs::PageSrs(QWidget* fenetre, Tampon& tampon, Statut statut)
     hide();
 }
 
-bool PageSrs::afficher(const modele::Valeur& v) {
+bool PageSrs::afficher(modele::Valeur v) {
     if (v.champ == &ecouteurs)
         option9_.selectionner(v.valeur);
     else if (v.champ == &focus)

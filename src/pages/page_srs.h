@@ -29,7 +29,7 @@ public:
 
     // A field of the load by its control: Option9, Option10, or a level slider, whose
     // rule runs only when it moves; false for a field of another page.
-    bool afficher(const modele::Valeur& v);
+    bool afficher(modele::Valeur v);
     // The page's controls in their Tab order.
     QWidgetList tabulation() const;
 

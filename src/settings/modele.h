@@ -232,12 +232,12 @@ Lu lire(const Tampon& t, const Champ& c);
 struct Valeur {
     const Champ* champ;
     int valeur;
-    bool operator==(const Valeur&) const = default;
+    friend bool operator==(Valeur, Valeur) = default;
 };
 struct Refus {
     const Champ* champ;
     int brut;
-    bool operator==(const Refus&) const = default;
+    friend bool operator==(Refus, Refus) = default;
 };
 struct Lecture {
     // What the load shows, in its order, up to the first refusal.

@@ -7,6 +7,8 @@
 #include "outils/fenetre.h"
 #include "ui/controles.h"
 
+#include <vector>
+
 using namespace essai;
 
 class TestDisposition : public QObject {
@@ -17,6 +19,7 @@ private slots:
     void cleanupTestCase();
     void controles_des_pages_data();
     void controles_des_pages();
+    void chaque_controle_a_sa_ligne();
 
 private:
     // One window for the whole table: nothing here changes it.
@@ -34,26 +37,28 @@ void TestDisposition::cleanupTestCase() {
 
 namespace {
 
+struct Ligne {
+    QString nom, cadre;
+    QRect twips;
+    bool elargi;
+};
+std::vector<Ligne>* lignes_en_cours = nullptr;
+
 void ligne(const QString& nom, const QString& cadre, int gauche, int haut, int largeur, int hauteur,
            bool elargi = false) {
-    QTest::newRow(qPrintable(cadre + QLatin1Char('/') + nom))
-        << nom << cadre << QRect(gauche, haut, largeur, hauteur) << elargi;
+    lignes_en_cours->push_back({nom, cadre, QRect(gauche, haut, largeur, hauteur), elargi});
 }
 
 QString nom(const char* groupe, int k) {
     return QStringLiteral("%1_%2").arg(QLatin1String(groupe)).arg(k);
 }
 
-} // namespace
-
-void TestDisposition::controles_des_pages_data() {
-    QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("cadre"); // the control's parent
-    QTest::addColumn<QRect>("twips");
-    // The preset buttons may be wider than given, over the free space on their right, when
-    // the style's indicator does not fit in 12 pixels.
-    QTest::addColumn<bool>("elargi");
-
+// Every control of the pages: its name, its parent, its place in twips. The preset buttons
+// may be wider than given (elargi), over the free space on their right, when the style's
+// indicator does not fit in 12 pixels.
+std::vector<Ligne> lignes() {
+    std::vector<Ligne> l;
+    lignes_en_cours = &l;
     for (const char* page : {"Freq_FM", "egaliseur", "parametre", "srs"})
         ligne(QLatin1String(page), QStringLiteral("Form1"), 0, 1200, 6855, 5055);
 
@@ -132,6 +137,39 @@ void TestDisposition::controles_des_pages_data() {
     ligne("Frame10", "srs", 120, 3960, 6495, 975);
     ligne(nom("Option10", 0), "Frame10", 240, 360, 1935, 255);
     ligne(nom("Option10", 1), "Frame10", 1800, 360, 1935, 255);
+    lignes_en_cours = nullptr;
+    return l;
+}
+
+} // namespace
+
+void TestDisposition::controles_des_pages_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("cadre"); // the control's parent
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("elargi");
+    for (const Ligne& l : lignes())
+        QTest::newRow(qPrintable(l.cadre + QLatin1Char('/') + l.nom))
+            << l.nom << l.cadre << l.twips << l.elargi;
+}
+
+// Every named control in the page frames and in the home page's frames has its line above:
+// a control added to a page without its place written down fails here.
+void TestDisposition::chaque_controle_a_sa_ligne() {
+    QStringList connus;
+    for (const Ligne& l : lignes())
+        connus << l.nom;
+    QStringList oublies;
+    for (QGroupBox* cadre : f->form->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        QList<QWidget*> controles = cadre->findChildren<QWidget*>();
+        controles.prepend(cadre);
+        for (const QWidget* w : controles) {
+            const QString nom = w->objectName();
+            if (!nom.isEmpty() && !nom.startsWith(QStringLiteral("qt_")) && !connus.contains(nom))
+                oublies << nom;
+        }
+    }
+    QVERIFY2(oublies.isEmpty(), qPrintable(oublies.join(QLatin1Char(' '))));
 }
 
 void TestDisposition::controles_des_pages() {

@@ -50,8 +50,6 @@ private slots:
 
 namespace {
 
-const QStringList cadres{"Frame8", "Frame13", "Freq_FM", "egaliseur", "parametre", "srs"};
-
 // A point of the bare window: right of the contact line, above the update line.
 const QPoint fond_fenetre(380, 90);
 // The hint line runs past the window's bottom edge: a point of its visible part.
@@ -232,11 +230,19 @@ void TestFenetre::changement_de_page() {
     for (const QString& nom : boutons) {
         b.cliquer(nom);
     }
-    for (const QString& cadre : cadres) {
-        QWidget* w = b.controle(cadre);
-        QVERIFY2(w != nullptr, qPrintable(cadre));
+    // Every frame on the window: the page frames and the home page's own.
+    const QList<QGroupBox*> cadres = b.form->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    QStringList vus;
+    for (const QGroupBox* w : cadres) {
+        const QString cadre = w->objectName();
         QVERIFY2(w->isVisible() == montres.contains(cadre), qPrintable(cadre));
+        if (w->isVisible())
+            vus << cadre;
     }
+    vus.sort();
+    QStringList attendus = montres;
+    attendus.sort();
+    QCOMPARE(vus, attendus);
     QCOMPARE(b.statut(), QStringLiteral("état"));
     QCOMPARE(octets(b.tampon()), avant);
     // The home labels stay shown; a page covers them, the home page does not.
@@ -453,10 +459,11 @@ Tour tour_de_tab(QWindow* w, const QWidget* depart, const std::vector<QRadioButt
     for (int i = 0; i < 100; ++i) {
         QTest::keyClick(w, Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
-        if (f == depart)
-            break;
+        // A group last on its page is followed by the page button, where the tour ends.
         if (!t.arrets.isEmpty() && !t.apres_le_groupe)
             t.apres_le_groupe = f;
+        if (f == depart)
+            break;
         if (const int k = index_de(boutons, f); k >= 0)
             t.arrets << k;
     }

@@ -37,55 +37,48 @@ Tampon lisible() {
     return t;
 }
 
-// The steps in order: the defaults first (« Valeurs par défaut » needs them even after a
-// load that stopped at its first field), the fields in the table's order with the bands of
-// the curve shown only, the end only when nothing was refused.
+bool refusable(const modele::Champ& c) {
+    return c.sorte == modele::Sorte::option || c.sorte == modele::Sorte::preset_choisi ||
+           c.sorte == modele::Sorte::contraste || c.sorte == modele::Sorte::bande;
+}
+
+// The fields a load shows before `c` (all of them when nullptr), the defaults first.
+std::vector<std::string> avant(const modele::Champ* c, int courbe) {
+    std::vector<std::string> l = {"courbes_defaut"};
+    for (const modele::Champ& d : modele::table) {
+        if (&d == c)
+            break;
+        if (d.sorte != modele::Sorte::bande || d.numero == courbe)
+            l.emplace_back(d.nom());
+    }
+    return l;
+}
+
+// Wherever the load stops: the defaults first (« Valeurs par défaut » needs them even after
+// a load that stopped at its first field), then every field before it in the table's order
+// with the bands of the curve shown only, and no end.
 TEST(Chargement, EtapesJusquAuPremierRefus) {
-    struct Cas {
-        const char* refuse; // nullptr: nothing refused
-        int courbe;
-        std::vector<std::string> premieres; // the first steps
-        std::size_t nombre;                 // of steps in all
-        std::string derniere;
-    };
-    const Cas cas[] = {
-        {"egaliseur_actif", 0, {"courbes_defaut"}, 1, "courbes_defaut"},
-        {"preset_fm_actif",
-         0,
-         {"courbes_defaut", "egaliseur_actif", "preset_fm_1"},
-         17,
-         "preset_fm_15"},
-        {"repetition", 0, {"courbes_defaut", "egaliseur_actif"}, 18, "preset_fm_actif"},
-        {"mode_usb", 0, {"courbes_defaut"}, 23, "retroeclairage"},
-        {"ecouteurs", 0, {"courbes_defaut"}, 24, "mode_usb"},
-        {"focus", 0, {"courbes_defaut"}, 25, "ecouteurs"},
-        {"touche_ab", 0, {"courbes_defaut"}, 26, "focus"},
-        {"contraste", 0, {"courbes_defaut"}, 27, "touche_ab"},
-        {"courbe_normal_62", 0, {"courbes_defaut"}, 30, "son_3d"},
-        {"courbe_rock_4k", 3, {"courbes_defaut"}, 33, "courbe_rock_1k"},
-        {"courbe_rock_4k", 0, {"courbes_defaut"}, 36, "fin"},
-        {nullptr, -1, {"courbes_defaut"}, 31, "fin"},
-        {nullptr, 10, {"courbes_defaut"}, 36, "fin"},
-    };
-    for (const Cas& k : cas) {
-        SCOPED_TRACE(std::string(k.refuse ? k.refuse : "-") + " " + std::to_string(k.courbe));
-        Tampon t = lisible();
-        if (k.refuse)
-            t[modele::trouver(k.refuse)->place] = 200;
-        Journal j(k.courbe);
-        EXPECT_EQ(charger(t, j), k.derniere == "fin");
-        ASSERT_EQ(j.etapes.size(), k.nombre);
-        for (std::size_t i = 0; i < k.premieres.size(); ++i)
-            EXPECT_EQ(j.etapes[i], k.premieres[i]);
-        EXPECT_EQ(j.etapes.back(), k.derniere);
-        // The fields that ran are the table's, in its order.
-        std::size_t i = 1;
+    for (const int courbe : {0, 3, -1}) {
         for (const modele::Champ& c : modele::table) {
-            if (i >= j.etapes.size() || j.etapes[i] == "fin")
-                break;
-            if (c.sorte == modele::Sorte::bande && c.numero != k.courbe)
+            if (!refusable(c) || (c.sorte == modele::Sorte::bande && c.numero != courbe))
                 continue;
-            EXPECT_EQ(j.etapes[i++], c.nom());
+            SCOPED_TRACE(std::string(c.nom()) + " " + std::to_string(courbe));
+            Tampon t = lisible();
+            t[c.place] = 200;
+            Journal j(courbe);
+            EXPECT_FALSE(charger(t, j));
+            EXPECT_EQ(j.etapes, avant(&c, courbe));
+        }
+        // Nothing refused, or only a band of a curve not shown: every field, then the end.
+        for (const bool autre_courbe : {false, true}) {
+            Tampon t = lisible();
+            if (autre_courbe)
+                t[modele::bande(courbe == 3 ? 4 : 3, 1).place] = 200;
+            Journal j(courbe);
+            EXPECT_TRUE(charger(t, j));
+            std::vector<std::string> attendu = avant(nullptr, courbe);
+            attendu.emplace_back("fin");
+            EXPECT_EQ(j.etapes, attendu);
         }
     }
 }

@@ -253,39 +253,41 @@ TEST(Lecture, ImageValeursImage) {
     }
 }
 
-// For each place where a load stops, the fields it showed before: every field before it
-// in the table, the shown curve's bands only.
+// Wherever a load stops, which field refused which value read, and the fields shown
+// before it: every one before it in the table, the shown curve's bands only.
 TEST(Lecture, ArretAuPremierRefus) {
-    struct {
-        const char* refuse;
-        int courbe;
-        std::size_t montres; // fields shown before the refusal
-    } const arrets[] = {
-        {"egaliseur_actif", 0, 0},    {"preset_fm_actif", 0, 16},   {"repetition", 0, 17},
-        {"mode_usb", 0, 22},          {"touche_ab", 0, 25},         {"contraste", 0, 26},
-        {"courbe_normal_62", 0, 29},  {"courbe_normal_16k", 0, 33}, {"courbe_rock_250", 3, 30},
-        {"courbe_perso_16k", 10, 33},
-    };
-    for (const auto& a : arrets) {
-        SCOPED_TRACE(a.refuse);
-        Tampon t = lisible();
-        const Champ& c = *trouver(a.refuse);
-        t[c.place] = c.sorte == Sorte::bande ? 100 : 200;
-        const Lecture l = lire(t, a.courbe);
-        ASSERT_TRUE(l.refus);
-        EXPECT_EQ(l.refus->champ, &c);
-        const int brut = c.sorte == Sorte::bande ? -156 : c.sorte == Sorte::contraste ? 20 : 200;
-        EXPECT_EQ(l.refus->brut, brut);
-        ASSERT_EQ(l.valeurs.size(), a.montres);
-        std::size_t i = 0;
-        for (const Champ& d : table) {
-            if (i == a.montres)
-                break;
-            if (d.sorte == Sorte::bande && d.numero != a.courbe)
+    for (const int courbe : {0, 10}) {
+        for (const Champ& c : table) {
+            const bool refusable = c.sorte != Sorte::frequence && c.sorte != Sorte::niveau;
+            if (!refusable || (c.sorte == Sorte::bande && c.numero != courbe)) {
                 continue;
-            EXPECT_EQ(l.valeurs[i++].champ, &d);
+            }
+            SCOPED_TRACE(std::string(c.nom()));
+            Tampon t = lisible();
+            t[c.place] = c.sorte == Sorte::bande ? 100 : 200;
+            const Lecture l = lire(t, courbe);
+            ASSERT_TRUE(l.refus);
+            EXPECT_EQ(l.refus->champ, &c);
+            const int brut = c.sorte == Sorte::bande       ? -156
+                             : c.sorte == Sorte::contraste ? 20
+                                                           : 200;
+            EXPECT_EQ(l.refus->brut, brut);
+            std::vector<const Champ*> avant;
+            for (const Champ& d : table) {
+                if (&d == &c) {
+                    break;
+                }
+                if (d.sorte != Sorte::bande || d.numero == courbe) {
+                    avant.push_back(&d);
+                }
+            }
+            ASSERT_EQ(l.valeurs.size(), avant.size());
+            for (std::size_t i = 0; i < avant.size(); ++i) {
+                EXPECT_EQ(l.valeurs[i].champ, avant[i]);
+                EXPECT_EQ(l.valeurs[i].valeur, avant[i]->min);
+            }
+            EXPECT_TRUE(l.autres.empty());
         }
-        EXPECT_TRUE(l.autres.empty());
     }
     // A band of a curve not shown stops nothing; it is listed with its value read.
     Tampon t = lisible();
