@@ -7,7 +7,8 @@
 # scripts/test runs some tests again, chosen by label: "utilisateur", as an ordinary user
 # (root writes read-only files): every Qt Test program and the GoogleTest programs below,
 # which work on real files; "locale", under a French locale (a comma in the frequencies).
-set(ibead_tests_fichiers test_fichier test_plateforme_linux test_factice test_delai test_baladeur)
+set(ibead_tests_fichiers test_fichier test_plateforme_linux test_factice test_delai test_baladeur
+    test_commandes test_cli_bout_en_bout)
 set(ibead_tests_locale gui_test_chargement gui_test_page_fm gui_test_fm_fenetre gui_test_valeurs
     gui_test_aller_retour)
 

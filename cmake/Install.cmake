@@ -15,6 +15,8 @@ endif()
 set(IBEAD_EXE reglages-ibead)
 
 install(TARGETS ${IBEAD_EXE} RUNTIME DESTINATION .)
+# The command line, beside the window: the same folder, the same backup.
+install(TARGETS reglages-ibead-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/fm/station_fm2.csv DESTINATION .)
 # The GPL travels with the program, beside its changes.
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)

@@ -161,6 +161,13 @@ def main():
         "  avec le point d'entrée de Qt (src/entrypoint/qtentrypoint_win.cpp),",
         "  (c) 2019 The Qt Company Ltd., BSD-3-Clause : qt\\LICENSES\\BSD-3-Clause.txt",
         "",
+        "reglages-ibead-cli.exe",
+        "  Réglages i-bead en ligne de commande, (c) 2026 Les développeurs de Réglages",
+        "  i-bead, GPL-3.0-or-later : GPL-3.0.txt ; sa source / its source : le fichier",
+        f"  {archive_source}, publié à côté de cette archive / published beside this",
+        "  archive" + (f" (SHA-256 {somme_source})" if somme_source else " (SHA-256 : SHA256SUMS)")
+        + ".",
+        "",
     ]
     par_dll, orphelins = notices_qt.dll_des_parties(notices)
     if orphelins:

@@ -53,6 +53,11 @@ Baladeur::trouver(const std::function<void(const std::string& trouve)>& apres_li
     return racine;
 }
 
+void Baladeur::designer(std::string chemin) {
+    chemin_ibead = std::move(chemin);
+    chemin_actif = chemin_ibead;
+}
+
 Resultat<std::uint64_t, Panne> Baladeur::mesurer() {
     auto t = plateforme_.taille(chemin_ibead);
     if (!t) {

@@ -45,6 +45,9 @@ public:
     // `apres_listage` as in `balayer`.
     Resultat<std::string, Panne>
     trouver(const std::function<void(const std::string& trouve)>& apres_listage = {});
+    // The player's file named by the user instead of found by the scan (the command line's
+    // --fichier); it becomes the path to load, and the file that `ecrire` writes.
+    void designer(std::string chemin);
 
     // The player's file size, as it is now.
     Resultat<std::uint64_t, Panne> mesurer();

@@ -25,7 +25,7 @@ cas() {
         echecs=$((echecs + 1))
     fi
 }
-for dossier in commun settings plateforme baladeur stations; do
+for dossier in commun settings plateforme baladeur stations cli; do
     cas faux "$dossier" '<QString>'
     cas bon "$dossier" '<string>'
 done
@@ -43,6 +43,11 @@ cas faux baladeur '"ui/messages.h"'
 cas faux plateforme '"baladeur/baladeur.h"'
 cas faux settings '"stations/stations.h"'
 cas faux fm '"pages/page_srs.h"'
+# The command line stands beside the window, on the Qt-free floors only.
+cas bon cli '"baladeur/baladeur.h"'
+cas faux cli '"ui/messages.h"'
+cas faux cli '"app/form1.h"'
+cas faux app '"cli/commandes.h"'
 cas faux autre '<string>'
 rm -rf "$arbre/src"
 mkdir -p "$arbre/src/app"
