@@ -36,6 +36,9 @@ Vue8 sans_blancs(Vue8 texte);
 // dropped), " (", the second field trimmed, ")". Nothing when the trimmed first field is
 // empty, since no town can be named by it.
 std::optional<std::string> element_ville(Vue8 enregistrement);
+// The same item appended to `sortie`, which then keeps its memory from one town to the
+// next; false, and nothing appended, when there is none.
+bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie);
 // The town key of a selector item: the text before the " (" of its last "(". Nothing
 // when the text holds no "(" at position 2 or later.
 std::optional<std::string> cle_element(Vue8 element);
@@ -51,10 +54,10 @@ char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
 
-// Reads a station list record by record, a block of the file at a time. The whole file
-// is first checked: valid UTF-8 (with or without a byte-order mark; a mark always means
-// UTF-8) is read as UTF-8, anything else as Windows-1252; then each block is turned into
-// UTF-8 as it is read.
+// Reads a station list record by record. The file is read once, a block at a time, and
+// each block is checked as it arrives: valid UTF-8 (with or without a byte-order mark; a
+// mark always means UTF-8) is read as UTF-8, anything else as Windows-1252. The records
+// are then cut from the bytes read, and handed out as UTF-8.
 //
 // Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
 // record are skipped; a line holding nothing else gives no record. A record beginning
@@ -65,7 +68,7 @@ enum class Codage { utf8, windows1252 };
 // it is skipped.
 //
 // `taille_bloc` is how many bytes are read at a time; any size gives the same records
-// (the tests read with tiny blocks, so that every rule meets the end of a block).
+// (the tests read with tiny blocks, so that every check meets the end of a block).
 class LecteurStations {
 public:
     static constexpr std::size_t longueur_max = 65536;
@@ -73,8 +76,9 @@ public:
     static constexpr std::size_t taille_max = 64u << 20;
     static constexpr std::size_t bloc_defaut = 64u << 10;
 
-    // Opened through the platform. Fails when the file cannot be opened, is not a plain
-    // file that can be read to its end, or is larger than taille_max.
+    // Opened and read whole through the platform, then the file is closed. Fails when the
+    // file cannot be opened, is not a plain file that can be read to its end, or is larger
+    // than taille_max.
     static Resultat<LecteurStations> ouvrir(Plateforme& plateforme, const std::string& chemin,
                                             std::size_t taille_bloc = bloc_defaut);
     // The same reading over bytes in memory.
@@ -84,27 +88,24 @@ public:
     LecteurStations& operator=(LecteurStations&&) noexcept;
     ~LecteurStations();
 
-    // The next record, as valid UTF-8 without NUL; nothing at the end of the file or
-    // after a read error. The view lives until the next call.
+    // The next record, as valid UTF-8 without NUL; nothing at the end of the list. The
+    // view lives until the next call.
     std::optional<Vue8> suivant_utf8();
-    // The read error that ended the records, if any.
-    const std::optional<Echec>& echec() const { return echec_; }
     Codage codage() const { return codage_; }
-    // Closes the file and frees its text (also done on destruction).
+    // Frees the list's bytes (also done on destruction).
     void fermer();
 
-    // Readers whose file is open right now, in this process.
+    // Readers of a file not yet closed, in this process: each holds the list's bytes.
     static int ouverts();
 
 private:
     struct Source;
+    struct Origine;
     explicit LecteurStations(std::unique_ptr<Source> source);
-    std::optional<Echec> preparer();
-    int regarder(std::size_t& garder); // the byte at the position, -1 at the end
-    void fin_de_ligne(std::size_t& garder);
+    std::optional<Echec> lire_tout(Origine& origine, std::size_t attendu);
+    void fin_de_ligne();
 
     std::unique_ptr<Source> source_;
-    std::optional<Echec> echec_;
     Codage codage_ = Codage::utf8;
     bool apres_virgule_ = false;
 };

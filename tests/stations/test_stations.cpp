@@ -426,7 +426,6 @@ TEST_P(StationsFichier, LuEnEntierPuisFerme) {
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(LecteurStations::ouverts(), 1);
         EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
-        EXPECT_FALSE(r.valeur().echec());
         r.valeur().fermer();
         EXPECT_EQ(LecteurStations::ouverts(), 0);
     }
@@ -454,29 +453,27 @@ TEST_P(StationsFichier, Echecs) {
     EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
-// A read that fails part way (a player unplugged): the records end, the reason is kept,
-// and the file is closed. Whether the failure meets the encoding check or the records.
+// A read that fails part way (a player unplugged): the list is refused with the reason,
+// and nothing stays open, whichever block the failure meets.
 TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
-    const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
-    for (int lectures_bonnes : {0, 1, 2, 3}) {
+    const std::string octets = "A*;x;1.0;S\r\nB*;y\r\n";
+    const auto chemin = ecrire("station_fm2.csv", octets);
+    // Every block, then the read that finds the end.
+    const std::size_t necessaires = (octets.size() + bloc() - 1) / bloc() + 1;
+    for (std::size_t lectures_bonnes : {0, 1, 2, 3}) {
         PlateformeFactice f;
         int n = 0;
         f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
-            if (operation == "lecture" && n++ >= lectures_bonnes)
+            if (operation == "lecture" && n++ >= static_cast<int>(lectures_bonnes))
                 return echec_errno(Etape::lecture, EIO);
             return std::nullopt;
         };
-        {
-            auto r = LecteurStations::ouvrir(f, chemin, bloc());
-            if (!r.ok()) {
-                EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
-                EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
-            } else {
-                enregistrements(r.valeur());
-                ASSERT_TRUE(r.valeur().echec()) << lectures_bonnes;
-                EXPECT_EQ(r.valeur().echec()->code, std::errc::io_error);
-            }
-        }
+        auto r = LecteurStations::ouvrir(f, chemin, bloc());
+        EXPECT_EQ(r.ok(), lectures_bonnes >= necessaires) << lectures_bonnes;
+        if (r.ok())
+            continue;
+        EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
+        EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
         EXPECT_EQ(LecteurStations::ouverts(), 0);
     }
     // No failure at all reads every record.
@@ -484,7 +481,6 @@ TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
     auto r = LecteurStations::ouvrir(f, chemin, bloc());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
-    EXPECT_FALSE(r.valeur().echec());
 }
 
 TEST_P(StationsFichier, ListeLivree) {
