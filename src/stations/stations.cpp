@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ibead {
 
 // ---- Fields ----
@@ -49,23 +53,39 @@ Vue8 restex(Vue8 texte) {
     return apres(texte, ';');
 }
 Vue8 sans_blancs(Vue8 texte) {
-    const auto debut = texte.find_first_not_of(' ');
-    if (debut == Vue8::npos)
-        return {};
-    const auto fin = texte.find_last_not_of(' ');
-    return texte.substr(debut, fin - debut + 1);
+    std::size_t debut = 0;
+    std::size_t fin = texte.size();
+    while (debut < fin && texte[debut] == ' ')
+        ++debut;
+    while (fin > debut && texte[fin - 1] == ' ')
+        --fin;
+    return texte.substr(debut, fin - debut);
 }
 
 bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie) {
-    const Vue8 premier = sans_blancs(extrait1(enregistrement));
+    // Tens of thousands of towns at start-up: each field is looked for once.
+    const char* const debut = enregistrement.data();
+    const char* const fin = debut + enregistrement.size();
+    const auto* p1 = static_cast<const char*>(std::memchr(debut, ';', enregistrement.size()));
+    const Vue8 premier =
+        sans_blancs(Vue8(debut, static_cast<std::size_t>((p1 ? p1 : fin) - debut)));
     if (premier.empty())
         return false;
     const Vue8 cle = sans_dernier(premier);
-    const Vue8 second = sans_blancs(extrait1(restex(enregistrement)));
-    sortie += cle;
-    sortie += " (";
-    sortie += second;
-    sortie += ')';
+    Vue8 second;
+    if (p1) {
+        const char* const d2 = p1 + 1;
+        const auto* p2 =
+            static_cast<const char*>(std::memchr(d2, ';', static_cast<std::size_t>(fin - d2)));
+        second = sans_blancs(Vue8(d2, static_cast<std::size_t>((p2 ? p2 : fin) - d2)));
+    }
+    const std::size_t n = cle.size() + second.size() + 3;
+    if (sortie.capacity() - sortie.size() < n)
+        sortie.reserve(std::max(sortie.capacity() * 2, sortie.size() + n));
+    sortie.append(cle);
+    sortie.append(" (", 2);
+    sortie.append(second);
+    sortie.push_back(')');
     return true;
 }
 
@@ -198,9 +218,22 @@ int& compte_ouverts() {
 }
 
 // The first byte from `p` that is not plain ASCII (with `nul`, or is NUL, which is dropped),
-// or `fin`. Lists are mostly ASCII between their accents: eight bytes are looked at a time.
+// or `fin`. Lists are mostly ASCII between their accents: sixteen bytes are looked at a
+// time where the processor has SSE2 (every x86-64), eight elsewhere.
 template <bool nul>
 const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin) {
+#if defined(__SSE2__)
+    const __m128i zeros = _mm_setzero_si128();
+    while (fin - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int arrets = _mm_movemask_epi8(v);
+        if constexpr (nul)
+            arrets |= _mm_movemask_epi8(_mm_cmpeq_epi8(v, zeros));
+        if (arrets != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(arrets));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t uns = 0x0101010101010101u;
     constexpr std::uint64_t hauts = 0x8080808080808080u;
     while (fin - p >= 8) {
@@ -230,6 +263,11 @@ const unsigned char* valider(const unsigned char* p, const unsigned char* fin, b
         if (*p == 0) {
             nul = true;
             ++p;
+            continue;
+        }
+        // The accents of French names: two bytes, checked here without the full decoder.
+        if (*p >= 0xC2 && *p <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            p += 2;
             continue;
         }
         const unsigned char* const debut = p;
