@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -160,9 +161,14 @@ void Form1::ordre_tabulation() {
     noms << u"VScroll3"_s << u"VScroll4"_s;
     groupe(u"Option9"_s, 6);
     groupe(u"Option10"_s, 2);
+    // Every control by name in one walk of the window, not one walk per name.
+    QHash<QString, QWidget*> par_nom;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!par_nom.contains(w->objectName()))
+            par_nom.insert(w->objectName(), w);
     QWidget* avant = nullptr;
     for (const QString& nom : noms) {
-        auto* w = findChild<QWidget*>(nom);
+        QWidget* w = par_nom.value(nom);
         if (w == nullptr)
             continue;
         if (avant != nullptr)
