@@ -64,20 +64,15 @@ Vue8 sans_blancs(Vue8 texte) {
 
 bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie) {
     // Tens of thousands of towns at start-up: each field is looked for once.
-    const char* const debut = enregistrement.data();
-    const char* const fin = debut + enregistrement.size();
-    const auto* p1 = static_cast<const char*>(std::memchr(debut, ';', enregistrement.size()));
-    const Vue8 premier =
-        sans_blancs(Vue8(debut, static_cast<std::size_t>((p1 ? p1 : fin) - debut)));
+    const auto p1 = enregistrement.find(';');
+    const Vue8 premier = sans_blancs(enregistrement.substr(0, p1));
     if (premier.empty())
         return false;
     const Vue8 cle = sans_dernier(premier);
     Vue8 second;
-    if (p1) {
-        const char* const d2 = p1 + 1;
-        const auto* p2 =
-            static_cast<const char*>(std::memchr(d2, ';', static_cast<std::size_t>(fin - d2)));
-        second = sans_blancs(Vue8(d2, static_cast<std::size_t>((p2 ? p2 : fin) - d2)));
+    if (p1 != Vue8::npos) {
+        const Vue8 reste = enregistrement.substr(p1 + 1);
+        second = sans_blancs(reste.substr(0, reste.find(';')));
     }
     const std::size_t n = cle.size() + second.size() + 3;
     if (sortie.capacity() - sortie.size() < n)
