@@ -139,6 +139,13 @@ public:
         fins_.push_back(static_cast<std::uint32_t>(textes_.size()));
         return true;
     }
+    // Room for the items of a list of `octets` bytes, asked for once: an item is at most two
+    // bytes longer than its record, so the texts seldom move as they grow, and the room left
+    // unused is never touched (no memory is given to it).
+    void reserver(std::size_t octets) {
+        textes_.reserve(octets + octets / 8);
+        fins_.reserve(octets / 16);
+    }
     void publier() {
         const auto n = static_cast<int>(fins_.size());
         if (n == publies_)
@@ -417,6 +424,7 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         return;
     }
     LecteurStations lecteur = std::move(ouvert.valeur());
+    villes_->reserver(lecteur.taille());
     const QPointer<PageFm> garde(this);
     remplissage_en_cours_ = true;
     combo2_->setUpdatesEnabled(false);

@@ -367,6 +367,10 @@ LecteurStations::LecteurStations(LecteurStations&&) noexcept = default;
 LecteurStations& LecteurStations::operator=(LecteurStations&&) noexcept = default;
 LecteurStations::~LecteurStations() = default;
 
+std::size_t LecteurStations::taille() const {
+    return source_->taille;
+}
+
 int LecteurStations::ouverts() {
     return compte_ouverts();
 }

@@ -92,6 +92,8 @@ public:
     // view lives until the next call.
     std::optional<Vue8> suivant_utf8();
     Codage codage() const { return codage_; }
+    // The size of the list in bytes, as read at the open.
+    std::size_t taille() const;
     // Frees the list's bytes (also done on destruction).
     void fermer();
 
