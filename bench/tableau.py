@@ -126,7 +126,7 @@ if ecarts:
 else:
     lignes.append(("  plus long écart entre deux tours de boucle d'événements", "non mesuré",
                    "≤ 50 ms", "—"))
-ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture (lecture du fichier et contrôle du codage)")
+ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture")
 ligne_temps(coeur, "BM_stations_lire_tout", "  liste seule : ouverture et lecture des 36 000 enregistrements")
 ligne_temps(coeur, "BM_stations_elements", "  liste seule : 36 000 éléments de ville (element_ville)")
 ligne_temps(fenetre, "BM_recherche_ville_200",

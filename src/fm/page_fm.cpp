@@ -146,6 +146,14 @@ public:
         textes_.reserve(octets + octets / 8);
         fins_.reserve(octets / 16);
     }
+    // Every item, published or not, gone at once.
+    void vider() {
+        beginResetModel();
+        textes_.clear();
+        fins_.clear();
+        publies_ = 0;
+        endResetModel();
+    }
     void publier() {
         const auto n = static_cast<int>(fins_.size());
         if (n == publies_)
@@ -437,6 +445,12 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
     std::optional<std::string> cle;
     std::string retenu;
     while (auto enregistrement = lecteur.suivant_utf8()) {
+        if (lecteur.reprise()) { // not UTF-8 after all: the towns again from the first one
+            villes_->vider();
+            premiere_vue = false;
+            cle.reset();
+            retenu.clear();
+        }
         if (villes_->ajouter_ville(*enregistrement) && !premiere_vue) {
             premiere_vue = true;
             cle = cle_element(villes_->texte(0));
@@ -452,9 +466,17 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         }
     }
     villes_->publier();
+    const auto echec = lecteur.echec();
     lecteur.fermer();
     combo2_->setUpdatesEnabled(true);
     remplissage_en_cours_ = false;
+    if (echec) {
+        combo2_->clear();
+        Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                "lue : %2. Le choix de la ville reste vide.")
+                                     .arg(nom_affiche(chemin_stations_), raison(*echec)));
+        return;
+    }
     if (combo2_->count() == 0) {
         Messages::afficher(this, QStringLiteral("La liste des stations %1 ne contient aucune "
                                                 "ville. Le choix de la ville reste vide.")
@@ -511,6 +533,8 @@ void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {
             }
             LecteurStations lecteur = std::move(ouvert.valeur());
             while (auto enregistrement = lecteur.suivant_utf8()) {
+                if (lecteur.reprise())
+                    retenu.clear();
                 if (cle && correspond(*enregistrement, Vue8(*cle)))
                     retenu.assign(*enregistrement);
                 if (pause(enregistrement->size()))
@@ -518,9 +542,18 @@ void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {
             }
             if (!garde)
                 return;
+            const auto echec = lecteur.echec();
             lecteur.fermer();
             if (relancer_)
                 continue;
+            if (echec) {
+                Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas "
+                                                        "être lue : %2.")
+                                             .arg(nom_affiche(chemin_stations_), raison(*echec)));
+                if (!garde)
+                    return;
+                continue;
+            }
         }
         lus = 0;
         for (const std::string& station : lignes_stations(Vue8(retenu))) {

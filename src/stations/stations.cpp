@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -200,12 +201,17 @@ char32_t depuis_1252(unsigned char octet) {
 }
 
 // ---- Reading the file ----
-// One pass over the bytes: the file is read a block at a time and each block is checked
-// as UTF-8 as soon as it arrives, so the encoding is known when the last block is in. The
-// records are then cut from those bytes; valid UTF-8 without NUL, by far the common case,
-// is handed out as it lies, neither decoded nor copied again.
+// One pass over the bytes, a block at a time, so that a list of any size costs little
+// memory: each block is checked as UTF-8 as it is turned into text, and the records are
+// split there. A list without a byte-order mark is taken for UTF-8 until a byte says
+// otherwise; it is then Windows-1252 as a whole, and is read again from its start in that
+// encoding (the reader says so, so that what was read before is forgotten). In lists of
+// that encoding the first accent usually says it within a few lines.
 
 namespace {
+
+// The longest incomplete UTF-8 sequence carried from a block to the next one.
+constexpr std::size_t suite_max = 3;
 
 int& compte_ouverts() {
     static int n = 0;
@@ -246,40 +252,12 @@ const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin
     return p;
 }
 
-// Checks the bytes from `p` as UTF-8 and returns where the check stopped: `fin`, an
-// incomplete sequence at the end (to be checked again with the next block), or an invalid
-// one (`invalide` is then set). `nul` is set at the first NUL.
-const unsigned char* valider(const unsigned char* p, const unsigned char* fin, bool& invalide,
-                             bool& nul) {
-    for (;;) {
-        p = nul ? hors_ascii<false>(p, fin) : hors_ascii<true>(p, fin);
-        if (p == fin)
-            return p;
-        if (*p == 0) {
-            nul = true;
-            ++p;
-            continue;
-        }
-        // The accents of French names: two bytes, checked here without the full decoder.
-        if (*p >= 0xC2 && *p <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            p += 2;
-            continue;
-        }
-        const unsigned char* const debut = p;
-        const long c = decoder_utf8(p, fin);
-        if (c == incomplet)
-            return debut;
-        if (c < 0) {
-            invalide = true;
-            return debut;
-        }
-    }
-}
-
 // Appends `s`, meant as UTF-8, to `sortie` without its NULs, U+FFFD for what does not
-// decode, a sequence cut by the end of `s` included.
-void ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
-    const unsigned char* p = octets_de(s);
+// decode (`invalide` is then set). Returns how many bytes were used: all but an incomplete
+// sequence at the end.
+std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie, bool& invalide) {
+    const unsigned char* const base = octets_de(s);
+    const unsigned char* p = base;
     const unsigned char* const fin = p + s.size();
     while (p != fin) {
         // A run of valid characters other than NUL, copied at once.
@@ -288,6 +266,11 @@ void ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
             p = hors_ascii<true>(p, fin);
             if (p == fin || *p == 0)
                 break;
+            // The accents of French names: two bytes, checked without the full decoder.
+            if (*p >= 0xC2 && *p <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+                p += 2;
+                continue;
+            }
             const unsigned char* q = p;
             if (decoder_utf8(q, fin) < 0)
                 break;
@@ -296,15 +279,17 @@ void ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
         sortie.append(reinterpret_cast<const char*>(suite), static_cast<std::size_t>(p - suite));
         if (p == fin)
             break;
+        const unsigned char* const debut = p;
         const long c = decoder_utf8(p, fin);
-        if (c == incomplet) {
+        if (c == incomplet)
+            return static_cast<std::size_t>(debut - base);
+        if (c < 0) {
+            invalide = true;
             ajouter_utf8(sortie, remplacement);
-            break;
         }
-        if (c < 0)
-            ajouter_utf8(sortie, remplacement);
         // else a NUL, dropped
     }
+    return s.size();
 }
 
 // Appends `s`, read as Windows-1252, to `sortie` as UTF-8 without its NULs.
@@ -318,6 +303,12 @@ void ajouter_depuis_1252(std::string_view s, std::string& sortie) {
         else
             ajouter_utf8(sortie, depuis_1252(b));
     }
+}
+
+// Characters of valid UTF-8: the bytes that are not continuation bytes.
+std::size_t caracteres(Vue8 r) {
+    return static_cast<std::size_t>(std::count_if(
+        r.begin(), r.end(), [](char o) { return (static_cast<unsigned char>(o) & 0xC0) != 0x80; }));
 }
 
 // At most longueur_max characters of valid UTF-8.
@@ -335,16 +326,26 @@ Vue8 plafonner(Vue8 r) {
 
 } // namespace
 
-// The bytes of the list, after its byte-order mark, and a NUL past them that ends every
-// scan; the position of the next record.
+// The bytes of the file (or of memory), and the text made of them: valid UTF-8 without
+// NUL, from the start of the record being read to the end of the last block.
 struct LecteurStations::Source {
-    std::unique_ptr<char[]> octets;
-    std::size_t taille = 0;
-    std::size_t i = 0;
-    bool compte = false; // counted in ouverts()
-    // The records need more than cutting: NULs to drop, or bytes to turn into UTF-8.
-    bool a_convertir = false;
-    std::string a_part; // the record so converted
+    std::unique_ptr<FichierLecture> fichier;
+    std::string memoire;
+    std::size_t lu_memoire = 0;
+    std::size_t total = 0;  // bytes read since the start
+    std::size_t taille = 0; // the size the file gave at the open
+    std::optional<Echec> echec;
+    std::size_t taille_bloc = LecteurStations::bloc_defaut;
+
+    Codage codage = Codage::utf8;
+    bool sur = false;      // the encoding is known: a mark, or a byte that is not UTF-8
+    bool repris = false;   // the reading has just gone back to the start in Windows-1252
+    std::string brut;      // a block of bytes, after an incomplete sequence kept
+    std::size_t reste = 0; // the bytes of that sequence
+    bool fini = false;     // no bytes left
+    std::string texte;     // text not yet read, and the record being read; no NUL
+    std::size_t i = 0;     // reading position in it
+    std::string a_part;    // a record set aside, so that the text can move on
 
     Source() = default;
     Source(const Source&) = delete;
@@ -352,13 +353,122 @@ struct LecteurStations::Source {
     ~Source() { fermer(); }
 
     void fermer() {
-        if (compte) {
-            compte = false;
+        if (fichier) {
+            fichier.reset();
             --compte_ouverts();
         }
-        octets.reset();
-        taille = i = 0;
+        fini = true;
+        // Swapped rather than assigned, which may keep the memory.
+        std::string().swap(memoire);
+        std::string().swap(brut);
+        std::string().swap(texte);
         std::string().swap(a_part);
+        i = reste = 0;
+    }
+
+    // Up to n bytes at p; 0 at the end or after an error.
+    std::size_t lire(char* p, std::size_t n) {
+        if (echec)
+            return 0;
+        std::size_t k;
+        if (fichier) {
+            auto lu = fichier->lire(p, n);
+            if (!lu) {
+                echec = lu.echec();
+                return 0;
+            }
+            k = *lu;
+        } else {
+            k = std::min(n, memoire.size() - lu_memoire);
+            std::memcpy(p, memoire.data() + lu_memoire, k);
+            lu_memoire += k;
+        }
+        total += k;
+        if (fichier && total > taille_max) {
+            echec = echec_errno(Etape::lecture, EFBIG);
+            return 0;
+        }
+        return k;
+    }
+    // Exactly n bytes, unless the bytes end first.
+    std::size_t lire_n(char* p, std::size_t n) {
+        std::size_t lus = 0;
+        while (lus < n) {
+            const std::size_t k = lire(p + lus, n - lus);
+            if (k == 0)
+                break;
+            lus += k;
+        }
+        return lus;
+    }
+
+    // The list is not UTF-8: back to its first byte, as Windows-1252. False when the file
+    // cannot go back.
+    bool reprendre() {
+        sur = true;
+        codage = Codage::windows1252;
+        repris = true;
+        texte.clear();
+        a_part.clear();
+        i = reste = 0;
+        total = 0;
+        lu_memoire = 0;
+        if (fichier) {
+            if (auto r = fichier->rembobiner(); !r) {
+                echec = r.echec();
+                fini = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Drops the text before `garder` (which becomes 0; `i` moves with it) and adds the
+    // next block. False when no bytes are left, or when the reading went back to the start
+    // (`repris`): the text is then empty, and the record being read is to be dropped.
+    bool remplir(std::size_t& garder) {
+        if (repris)
+            return false;
+        texte.erase(0, garder);
+        i -= garder;
+        garder = 0;
+        if (fini)
+            return false;
+        const std::size_t k = lire(brut.data() + reste, taille_bloc);
+        if (k == 0) {
+            fini = true;
+            if (reste == 0)
+                return false;
+            // The bytes carried: the first ones of a short list, or a sequence that the
+            // end of the file cuts.
+            bool invalide = false;
+            const std::size_t pris =
+                ajouter_depuis_utf8(std::string_view(brut.data(), reste), texte, invalide);
+            if ((invalide || pris < reste) && !sur) {
+                fini = false;
+                reprendre();
+                return false;
+            }
+            if (pris < reste)
+                ajouter_utf8(texte, remplacement);
+            reste = 0;
+            return true;
+        }
+        const std::size_t n = reste + k;
+        if (codage == Codage::utf8) {
+            bool invalide = false;
+            const std::size_t pris =
+                ajouter_depuis_utf8(std::string_view(brut.data(), n), texte, invalide);
+            if (invalide && !sur) {
+                reprendre();
+                return false;
+            }
+            reste = n - pris;
+            std::memmove(brut.data(), brut.data() + pris, reste);
+        } else {
+            ajouter_depuis_1252(std::string_view(brut.data(), n), texte);
+        }
+        return true;
     }
 };
 
@@ -366,10 +476,6 @@ LecteurStations::LecteurStations(std::unique_ptr<Source> source) : source_(std::
 LecteurStations::LecteurStations(LecteurStations&&) noexcept = default;
 LecteurStations& LecteurStations::operator=(LecteurStations&&) noexcept = default;
 LecteurStations::~LecteurStations() = default;
-
-std::size_t LecteurStations::taille() const {
-    return source_->taille;
-}
 
 int LecteurStations::ouverts() {
     return compte_ouverts();
@@ -381,141 +487,109 @@ void LecteurStations::fermer() {
     apres_virgule_ = false;
 }
 
-// Where the bytes come from: a file or memory, `taille_bloc` at a time.
-struct LecteurStations::Origine {
-    FichierLecture* fichier = nullptr;
-    std::string_view memoire;
-    std::size_t taille_bloc = LecteurStations::bloc_defaut;
-    std::size_t total = 0;
-
-    // Up to taille_bloc bytes at p, at most n; 0 at the end.
-    Resultat<std::size_t> lire(char* p, std::size_t n) {
-        n = std::min(n, taille_bloc);
-        std::size_t k;
-        if (fichier) {
-            auto lu = fichier->lire(p, n);
-            if (!lu)
-                return lu.echec();
-            k = *lu;
-        } else {
-            k = std::min(n, memoire.size() - total);
-            std::memcpy(p, memoire.data() + total, k);
-        }
-        total += k;
-        if (fichier && total > LecteurStations::taille_max)
-            return echec_errno(Etape::lecture, EFBIG);
-        return k;
-    }
-};
-
 Resultat<LecteurStations> LecteurStations::ouvrir(Plateforme& plateforme, const std::string& chemin,
                                                   std::size_t taille_bloc) {
     auto ouvert = plateforme.ouvrir_lecture(chemin);
     if (!ouvert)
         return ouvert.echec();
-    const std::unique_ptr<FichierLecture> fichier = std::move(ouvert).valeur();
+    auto source = std::make_unique<Source>();
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
+    source->fichier = std::move(ouvert).valeur();
+    ++compte_ouverts();
     // A plain file says its size: one too large is refused before it is read.
-    const auto t = fichier->taille();
+    const auto t = source->fichier->taille();
     if (t && *t > taille_max)
         return echec_errno(Etape::lecture, EFBIG);
-    LecteurStations lecteur(std::make_unique<Source>());
-    Origine origine{fichier.get(), {}, std::max<std::size_t>(taille_bloc, 1)};
-    if (auto e = lecteur.lire_tout(origine, t ? static_cast<std::size_t>(*t) : bloc_defaut))
+    source->taille = t ? static_cast<std::size_t>(*t) : 0;
+    LecteurStations lecteur(std::move(source));
+    if (auto e = lecteur.preparer())
         return *e;
-    // The descriptor is let go at once; the reader counts as open until it is closed.
-    lecteur.source_->compte = true;
-    ++compte_ouverts();
     return lecteur;
 }
 
 LecteurStations LecteurStations::depuis_octets(std::string octets, std::size_t taille_bloc) {
-    LecteurStations lecteur(std::make_unique<Source>());
-    Origine origine{nullptr, octets, std::max<std::size_t>(taille_bloc, 1)};
-    auto e = lecteur.lire_tout(origine, octets.size());
+    auto source = std::make_unique<Source>();
+    source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
+    source->memoire = std::move(octets);
+    source->taille = source->memoire.size();
+    LecteurStations lecteur(std::move(source));
+    auto e = lecteur.preparer();
     (void)e; // memory cannot fail
     return lecteur;
 }
 
-std::optional<Echec> LecteurStations::lire_tout(Origine& origine, std::size_t attendu) {
-    // The whole file decides the encoding: valid UTF-8 after an optional mark, else
-    // Windows-1252. A mark always means UTF-8.
+std::optional<Echec> LecteurStations::preparer() {
+    // A mark means UTF-8 whatever follows; without one the first bytes are kept, to be
+    // read as the start of the text.
     Source& s = *source_;
-    std::size_t capacite = attendu + 2; // the read that finds the end, the end NUL
-    std::unique_ptr<char[]> octets(new char[capacite]);
-    std::size_t n = 0;
-    std::size_t verifie = 0; // the bytes before it are complete valid UTF-8
-    bool invalide = false;
-    bool nul = false;
-    bool marque_vue = false;
-    bool marque = false;
-    for (;;) {
-        if (capacite - n < 2) { // a file that grew while read; one byte stays for the end NUL
-            capacite = std::max<std::size_t>(capacite * 2, bloc_defaut);
-            std::unique_ptr<char[]> plus(new char[capacite]);
-            std::memcpy(plus.get(), octets.get(), n);
-            octets = std::move(plus);
-        }
-        auto lu = origine.lire(octets.get() + n, capacite - 1 - n);
-        if (!lu)
-            return lu.echec();
-        const std::size_t k = *lu;
-        n += k;
-        if (!marque_vue && (n >= 3 || k == 0)) {
-            marque_vue = true;
-            marque = n >= 3 && std::memcmp(octets.get(), "\xEF\xBB\xBF", 3) == 0;
-            if (marque)
-                verifie = 3;
-        }
-        if (marque_vue && !invalide) {
-            const auto* base = reinterpret_cast<const unsigned char*>(octets.get());
-            verifie =
-                static_cast<std::size_t>(valider(base + verifie, base + n, invalide, nul) - base);
-        }
-        if (k == 0)
-            break;
+    s.brut.resize(s.taille_bloc + suite_max);
+    s.reste = s.lire_n(s.brut.data(), 3);
+    if (s.reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0) {
+        s.reste = 0;
+        s.sur = true;
     }
-    if (verifie < n)
-        invalide = true; // the end cuts a sequence
-    codage_ = marque || !invalide ? Codage::utf8 : Codage::windows1252;
-    // Past a NUL or an invalid byte the rest was not looked at: converting drops what must be.
-    s.a_convertir = invalide || nul;
-    octets[n] = '\0';
-    s.octets = std::move(octets);
-    s.taille = n;
-    s.i = marque ? 3 : 0;
-    return std::nullopt;
+    return s.echec;
 }
 
-void LecteurStations::fin_de_ligne() {
-    // At a CR or LF: past it, and past the LF of a CR LF (NULs between are dropped).
+int LecteurStations::regarder(std::size_t& garder) {
     Source& s = *source_;
-    if (s.octets[s.i++] != '\r')
-        return;
-    std::size_t j = s.i;
-    while (j < s.taille && s.octets[j] == '\0')
-        ++j;
-    if (j < s.taille && s.octets[j] == '\n')
-        s.i = j + 1;
+    while (s.i >= s.texte.size())
+        if (!s.remplir(garder))
+            return -1;
+    return static_cast<unsigned char>(s.texte[s.i]);
+}
+
+void LecteurStations::fin_de_ligne(std::size_t& garder) {
+    // At a CR or LF: past it, and past the LF of a CR LF.
+    Source& s = *source_;
+    if (s.texte[s.i++] == '\r' && regarder(garder) == '\n')
+        ++s.i;
 }
 
 std::optional<Vue8> LecteurStations::suivant_utf8() {
-    Source& s = *source_;
-    const char* const t = s.octets.get();
-    char c;
     for (;;) {
-        while (s.i < s.taille && (t[s.i] == ' ' || t[s.i] == '\0'))
-            ++s.i;
-        if (s.i >= s.taille) {
+        auto enregistrement = lire_enregistrement();
+        Source& s = *source_;
+        if (!s.repris)
+            return enregistrement;
+        // Not UTF-8 after all: the records again from the first one, in Windows-1252.
+        s.repris = false;
+        reprise_ = true;
+        apres_virgule_ = false;
+    }
+}
+
+bool LecteurStations::reprise() {
+    return std::exchange(reprise_, false);
+}
+
+Codage LecteurStations::codage() const {
+    return source_->codage;
+}
+
+std::size_t LecteurStations::taille() const {
+    return source_->taille;
+}
+
+std::optional<Vue8> LecteurStations::lire_enregistrement() {
+    Source& s = *source_;
+    int c;
+    for (;;) {
+        std::size_t garder = s.i;
+        while ((c = regarder(garder)) == ' ')
+            garder = ++s.i;
+        if (c < 0) {
+            if (s.echec && !echec_)
+                echec_ = s.echec;
             if (apres_virgule_) {
                 apres_virgule_ = false;
                 return Vue8{};
             }
             return std::nullopt;
         }
-        c = t[s.i];
         if (c != '\r' && c != '\n')
             break;
-        fin_de_ligne();
+        fin_de_ligne(garder);
         if (apres_virgule_) { // "a," at the end of a line: an empty record after the comma
             apres_virgule_ = false;
             return Vue8{};
@@ -526,40 +600,71 @@ std::optional<Vue8> LecteurStations::suivant_utf8() {
     const bool guillemet = c == '"';
     if (guillemet)
         ++s.i;
-    // Moves `s.i` to the first of `arrets` (a separator, CR, LF), or to the end. The bytes
-    // end with a NUL, so the scan stops there at the latest; a NUL inside is dropped.
-    auto aller_a = [&](const char* arrets) {
+    // The record is the text from `debut` to `fin`, or, once it has been found too long or
+    // has to outlive the text around it, the copy set aside.
+    std::size_t debut = s.i;
+    std::size_t fin = 0;
+    bool mis_a_part = false;
+    // The characters of the record's first `comptes` bytes, so that a long record is
+    // counted once, not again with each block.
+    std::size_t comptes = 0;
+    std::size_t nb_caracteres = 0;
+    auto mettre_a_part = [&] {
+        if (!mis_a_part)
+            s.a_part.assign(plafonner(Vue8(s.texte).substr(debut, fin - debut)));
+        mis_a_part = true;
+    };
+    // Moves `s.i` to the first of `arrets` (a separator, CR, LF); -1 when the bytes end
+    // first. The text holds no NUL, so the scan stops at its end at the latest.
+    auto aller_a = [&](const char* arrets, bool partie_gardee) {
         for (;;) {
-            s.i += std::strcspn(t + s.i, arrets);
-            if (s.i >= s.taille)
-                return '\0';
-            if (t[s.i] != '\0')
-                return t[s.i];
-            ++s.i;
+            s.i += std::strcspn(s.texte.c_str() + s.i, arrets);
+            if (s.i < s.texte.size())
+                return static_cast<int>(static_cast<unsigned char>(s.texte[s.i]));
+            if (partie_gardee && !mis_a_part) {
+                fin = s.i;
+                if (fin - debut > longueur_max) {
+                    nb_caracteres +=
+                        caracteres(Vue8(s.texte).substr(debut + comptes, fin - debut - comptes));
+                    comptes = fin - debut;
+                    if (nb_caracteres > longueur_max)
+                        mettre_a_part(); // the rest is skipped, not kept
+                }
+            }
+            std::size_t garder = mis_a_part ? s.i : debut;
+            const bool encore = s.remplir(garder);
+            if (!mis_a_part) {
+                fin -= debut;
+                debut = 0;
+            }
+            if (!encore)
+                return -1;
         }
     };
-    const std::size_t debut = s.i;
-    c = aller_a(guillemet ? "\"\r\n" : ",\r\n");
-    const std::size_t fin = s.i;
+    c = aller_a(guillemet ? "\"\r\n" : ",\r\n", true);
+    fin = s.i;
     if (c == '"') { // dropped up to the next comma or line end
         ++s.i;
-        c = aller_a(",\r\n");
+        c = aller_a(",\r\n", false);
     }
     if (c == ',') {
         ++s.i;
         apres_virgule_ = true;
-    } else if (c != '\0') {
-        fin_de_ligne();
+    } else if (c >= 0) {
+        // A CR at the end of the text looks into the next block: the record stays.
+        std::size_t garder = mis_a_part ? s.i : debut;
+        const std::size_t avant = garder;
+        fin_de_ligne(garder);
+        if (!mis_a_part) {
+            debut -= avant - garder;
+            fin -= avant - garder;
+        }
     }
-    const Vue8 brut(t + debut, fin - debut);
-    if (!s.a_convertir)
-        return plafonner(brut);
-    s.a_part.clear();
-    if (codage_ == Codage::utf8)
-        ajouter_depuis_utf8(brut, s.a_part);
-    else
-        ajouter_depuis_1252(brut, s.a_part);
-    return plafonner(Vue8(s.a_part));
+    if (c < 0 && s.echec && !echec_)
+        echec_ = s.echec;
+    if (mis_a_part)
+        return Vue8(s.a_part);
+    return plafonner(Vue8(s.texte).substr(debut, fin - debut));
 }
 
 } // namespace ibead

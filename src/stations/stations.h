@@ -54,10 +54,11 @@ char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
 
-// Reads a station list record by record. The file is read once, a block at a time, and
-// each block is checked as it arrives: valid UTF-8 (with or without a byte-order mark; a
-// mark always means UTF-8) is read as UTF-8, anything else as Windows-1252. The records
-// are then cut from the bytes read, and handed out as UTF-8.
+// Reads a station list record by record, a block of the file at a time, in one pass: each
+// block is checked as UTF-8 as it is turned into text. Valid UTF-8 (with or without a
+// byte-order mark; a mark always means UTF-8) is read as UTF-8, anything else as
+// Windows-1252. A list without a mark is taken for UTF-8 until a byte says otherwise; its
+// records are then read again from the first one, in Windows-1252, and reprise() says so.
 //
 // Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
 // record are skipped; a line holding nothing else gives no record. A record beginning
@@ -68,7 +69,7 @@ enum class Codage { utf8, windows1252 };
 // it is skipped.
 //
 // `taille_bloc` is how many bytes are read at a time; any size gives the same records
-// (the tests read with tiny blocks, so that every check meets the end of a block).
+// (the tests read with tiny blocks, so that every rule meets the end of a block).
 class LecteurStations {
 public:
     static constexpr std::size_t longueur_max = 65536;
@@ -76,9 +77,8 @@ public:
     static constexpr std::size_t taille_max = 64u << 20;
     static constexpr std::size_t bloc_defaut = 64u << 10;
 
-    // Opened and read whole through the platform, then the file is closed. Fails when the
-    // file cannot be opened, is not a plain file that can be read to its end, or is larger
-    // than taille_max.
+    // Opened through the platform. Fails when the file cannot be opened, is not a plain
+    // file that can be read to its end, or is larger than taille_max.
     static Resultat<LecteurStations> ouvrir(Plateforme& plateforme, const std::string& chemin,
                                             std::size_t taille_bloc = bloc_defaut);
     // The same reading over bytes in memory.
@@ -88,28 +88,37 @@ public:
     LecteurStations& operator=(LecteurStations&&) noexcept;
     ~LecteurStations();
 
-    // The next record, as valid UTF-8 without NUL; nothing at the end of the list. The
-    // view lives until the next call.
+    // The next record, as valid UTF-8 without NUL; nothing at the end of the file or
+    // after a read error. The view lives until the next call.
     std::optional<Vue8> suivant_utf8();
-    Codage codage() const { return codage_; }
-    // The size of the list in bytes, as read at the open.
+    // True, once, when the list turned out not to be UTF-8 and the record just given (or
+    // the end, after a read error) comes from a new reading from its start: what was read
+    // before is to be forgotten.
+    bool reprise();
+    // The read error that ended the records, if any.
+    const std::optional<Echec>& echec() const { return echec_; }
+    // The list's encoding: certain once its records have all been read.
+    Codage codage() const;
+    // The size of the list in bytes, as the file gave it at the open (0 when it could not).
     std::size_t taille() const;
-    // Frees the list's bytes (also done on destruction).
+    // Closes the file and frees its text (also done on destruction).
     void fermer();
 
-    // Readers of a file not yet closed, in this process: each holds the list's bytes.
+    // Readers whose file is open right now, in this process.
     static int ouverts();
 
 private:
     struct Source;
-    struct Origine;
     explicit LecteurStations(std::unique_ptr<Source> source);
-    std::optional<Echec> lire_tout(Origine& origine, std::size_t attendu);
-    void fin_de_ligne();
+    std::optional<Echec> preparer();
+    std::optional<Vue8> lire_enregistrement();
+    int regarder(std::size_t& garder); // the byte at the position, -1 at the end
+    void fin_de_ligne(std::size_t& garder);
 
     std::unique_ptr<Source> source_;
-    Codage codage_ = Codage::utf8;
+    std::optional<Echec> echec_;
     bool apres_virgule_ = false;
+    bool reprise_ = false;
 };
 
 } // namespace ibead

@@ -39,10 +39,16 @@ std::size_t nb_caracteres(std::string_view s) {
     return ref::depuis_utf8(s).size();
 }
 
+// A list found not to be UTF-8 is read again from its start: what came before is dropped.
 Liste enregistrements(LecteurStations& lecteur) {
     Liste r;
-    while (auto e = lecteur.suivant_utf8())
+    while (auto e = lecteur.suivant_utf8()) {
+        if (lecteur.reprise())
+            r.clear();
         r.emplace_back(*e);
+    }
+    if (lecteur.reprise())
+        r.clear();
     return r;
 }
 
@@ -247,9 +253,10 @@ TEST_P(StationsLecteur, Codages) {
          "a\xef\xbf\xbd"},
     };
     for (const auto& c : cas) {
+        // The encoding is certain once every record has been read.
         auto lecteur = LecteurStations::depuis_octets(c.octets, bloc());
-        EXPECT_EQ(lecteur.codage(), c.codage) << c.nom;
         EXPECT_EQ(enregistrements(lecteur), Liste{c.attendu}) << c.nom;
+        EXPECT_EQ(lecteur.codage(), c.codage) << c.nom;
         EXPECT_EQ(enregistrements(c.octets, bloc()), Liste{c.attendu}) << c.nom;
     }
 }
@@ -426,6 +433,7 @@ TEST_P(StationsFichier, LuEnEntierPuisFerme) {
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(LecteurStations::ouverts(), 1);
         EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
+        EXPECT_FALSE(r.valeur().echec());
         r.valeur().fermer();
         EXPECT_EQ(LecteurStations::ouverts(), 0);
     }
@@ -453,27 +461,33 @@ TEST_P(StationsFichier, Echecs) {
     EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
-// A read that fails part way (a player unplugged): the list is refused with the reason,
-// and nothing stays open, whichever block the failure meets.
+// A read that fails part way (a player unplugged): the records end, the reason is kept,
+// and the file is closed. Whichever read fails: the first bytes' (the open fails) or any
+// block's, the last one that finds the end included.
 TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
     const std::string octets = "A*;x;1.0;S\r\nB*;y\r\n";
     const auto chemin = ecrire("station_fm2.csv", octets);
-    // Every block, then the read that finds the end.
-    const std::size_t necessaires = (octets.size() + bloc() - 1) / bloc() + 1;
-    for (std::size_t lectures_bonnes : {0, 1, 2, 3}) {
+    // The first three bytes (a mark or not), the blocks, the read that finds the end.
+    const auto lectures = static_cast<int>(1 + (octets.size() - 3 + bloc() - 1) / bloc() + 1);
+    for (int lectures_bonnes = 0; lectures_bonnes < lectures; ++lectures_bonnes) {
         PlateformeFactice f;
         int n = 0;
         f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
-            if (operation == "lecture" && n++ >= static_cast<int>(lectures_bonnes))
+            if (operation == "lecture" && n++ >= lectures_bonnes)
                 return echec_errno(Etape::lecture, EIO);
             return std::nullopt;
         };
-        auto r = LecteurStations::ouvrir(f, chemin, bloc());
-        EXPECT_EQ(r.ok(), lectures_bonnes >= necessaires) << lectures_bonnes;
-        if (r.ok())
-            continue;
-        EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
-        EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
+        {
+            auto r = LecteurStations::ouvrir(f, chemin, bloc());
+            if (!r.ok()) {
+                EXPECT_EQ(r.echec().etape, Etape::lecture) << lectures_bonnes;
+                EXPECT_EQ(r.echec().code, std::errc::io_error) << lectures_bonnes;
+            } else {
+                enregistrements(r.valeur());
+                ASSERT_TRUE(r.valeur().echec()) << lectures_bonnes;
+                EXPECT_EQ(r.valeur().echec()->code, std::errc::io_error);
+            }
+        }
         EXPECT_EQ(LecteurStations::ouverts(), 0);
     }
     // No failure at all reads every record.
@@ -481,6 +495,7 @@ TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
     auto r = LecteurStations::ouvrir(f, chemin, bloc());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
+    EXPECT_FALSE(r.valeur().echec());
 }
 
 TEST_P(StationsFichier, ListeLivree) {
