@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Les développeurs de Réglages i-bead
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The whole start-up to the first shown window, against the same window built and shown
-// without its start-up logic (no scan, no load, no town list), and an empty Qt window of
-// the same size, all started the same way. Each run is a fresh process: the time from fork to its
+// The whole start-up to the first shown window, with a list of 36,000 towns and with the
+// shipped list, against the same window built and shown without its start-up logic (no
+// scan, no load, no town list), and that one against a one-label Qt window of the same
+// size, all started the same way. Each run is a fresh process: the time from fork to its
 // first painted window and its peak memory (getrusage of the child) are taken, the two programs in
 // turn, and the medians compared.
 //
@@ -98,15 +99,19 @@ Mesure lancer(const std::vector<std::string>& args, const std::string& journal) 
                      journal.c_str());
         std::exit(2);
     }
-    // "jalon NAME MS" lines; the run is timed to the first paint.
+    // "jalon NAME MS" lines, where the name may hold spaces; the run is timed to the first
+    // paint.
     std::size_t p = 0;
     while ((p = m.sortie.find("jalon ", p)) != std::string::npos) {
-        char nom[64];
+        const std::size_t debut_nom = p + 6;
+        const std::size_t fin_ligne = std::min(m.sortie.find('\n', debut_nom), m.sortie.size());
+        const std::size_t blanc = m.sortie.rfind(' ', fin_ligne);
         double t = 0;
-        if (std::sscanf(m.sortie.c_str() + p, "jalon %63s %lf", nom, &t) == 2) {
-            m.jalons.emplace_back(nom, t - debut);
+        if (blanc != std::string::npos && blanc > debut_nom &&
+            std::sscanf(m.sortie.c_str() + blanc, " %lf", &t) == 1) {
+            m.jalons.emplace_back(m.sortie.substr(debut_nom, blanc - debut_nom), t - debut);
         }
-        p += 6;
+        p = fin_ligne;
     }
     if (m.jalons.empty() || m.jalons.back().first != "peint") {
         std::fprintf(stderr, "%s ended without painting its window\n", args[0].c_str());
@@ -120,6 +125,21 @@ double mediane(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A pair ratio's spread: minimum, first quartile, median, third quartile, maximum.
+std::string dispersion(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    auto quantile = [&v](double q) {
+        const double x = q * static_cast<double>(v.size() - 1);
+        const auto k = static_cast<std::size_t>(x);
+        return k + 1 < v.size() ? v[k] + (x - static_cast<double>(k)) * (v[k + 1] - v[k]) : v[k];
+    };
+    char texte[160];
+    std::snprintf(texte, sizeof texte,
+                  "{\"min\": %.4f, \"q1\": %.4f, \"mediane\": %.4f, \"q3\": %.4f, \"max\": %.4f}",
+                  v.front(), quantile(0.25), mediane(v), quantile(0.75), v.back());
+    return texte;
 }
 
 // The drives' folder and its mount points, taken down on every way out (a failed child
@@ -184,9 +204,16 @@ int main(int argc, char** argv) {
     const std::string journal = ici + "demarrage.log";
     std::remove(journal.c_str());
 
-    // The station list lies in the program folder, which is where the executable lies.
+    // The station list lies in the program folder, which is where the executable lies: a
+    // list of the size users make beside this one, the shipped list beside a copy of it.
     const banc::Stations stations = banc::generer_stations(36000, 18000, 200);
     banc::ecrire_texte(ici + "station_fm2.csv", stations.texte);
+    const std::string livree = ici + "liste-livree/";
+    std::filesystem::create_directories(livree);
+    std::filesystem::copy_file(ibead, livree + "demarrage_ibead",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(IBEAD_LISTE_LIVREE, livree + "station_fm2.csv",
+                               std::filesystem::copy_options::overwrite_existing);
 
     const std::string base = banc::dossier_temporaire("/tmp", "ibead-bench-lecteurs-");
     base_lecteurs = base;
@@ -230,8 +257,9 @@ int main(int argc, char** argv) {
         {vide, std::to_string(largeur), std::to_string(hauteur)},
         {ibead, "--sans-chargement"},
         {vide, std::to_string(largeur), std::to_string(hauteur), "texte"},
+        {livree + "demarrage_ibead"},
     };
-    const char* noms[] = {"ibead", "vide", "sans_logique", "vide_texte"};
+    const char* noms[] = {"ibead", "vide", "sans_logique", "vide_texte", "ibead_livree"};
     for (std::size_t k = 1; k < programmes.size(); ++k) {
         lancer(programmes[k], journal);
     }
@@ -244,7 +272,18 @@ int main(int argc, char** argv) {
         std::vector<std::vector<double>> durees;
     };
     std::vector<Serie> series(programmes.size());
-    std::vector<double> rapports, rapports_logique;
+    // Pair ratios, one per round: each program against the one it is judged by.
+    struct Paire {
+        const char* nom;
+        std::size_t a, b;
+        std::vector<double> rapports;
+    };
+    std::vector<Paire> paires = {
+        {"rapport_paires", 0, 1, {}},
+        {"rapport_paires_logique", 0, 2, {}},
+        {"rapport_paires_livree", 4, 2, {}},
+        {"rapport_paires_fenetre", 2, 3, {}},
+    };
     for (int r = 0; r < repetitions; ++r) {
         // Turn the order round, so that no program always finds the caches warmer.
         std::vector<Mesure> m(programmes.size());
@@ -268,8 +307,9 @@ int main(int argc, char** argv) {
                 avant = m[k].jalons[j].second;
             }
         }
-        rapports.push_back(m[0].ms / m[1].ms);
-        rapports_logique.push_back(m[0].ms / m[2].ms);
+        for (Paire& p : paires) {
+            p.rapports.push_back(m[p.a].ms / m[p.b].ms);
+        }
     }
 
     nettoyer();
@@ -278,12 +318,16 @@ int main(int argc, char** argv) {
     char ligne[512];
     std::snprintf(ligne, sizeof ligne,
                   "  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
-                  "  \"hauteur\": %d,\n  \"rapport_paires\": %.4f,\n"
-                  "  \"rapport_paires_logique\": %.4f,\n",
+                  "  \"hauteur\": %d,\n  \"octets_liste\": %zu,\n",
                   montes ? "30 montages tmpfs, plateforme réelle"
                          : "30 dossiers, plateforme factice",
-                  repetitions, largeur, hauteur, mediane(rapports), mediane(rapports_logique));
+                  repetitions, largeur, hauteur, stations.texte.size());
     json += ligne;
+    for (const Paire& p : paires) {
+        std::snprintf(ligne, sizeof ligne, "  \"%s\": %.4f,\n  \"%s_dispersion\": %s,\n", p.nom,
+                      mediane(p.rapports), p.nom, dispersion(p.rapports).c_str());
+        json += ligne;
+    }
     for (std::size_t k = 0; k < programmes.size(); ++k) {
         const Serie& serie = series[k];
         std::snprintf(ligne, sizeof ligne,

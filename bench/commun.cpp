@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -84,36 +85,61 @@ Stations generer_stations(int nb_villes, int index_grande, int nb_grande) {
     s.index_grande = index_grande;
     s.nb_grande = nb_grande;
     std::string& texte = s.texte;
-    texte.reserve(static_cast<std::size_t>(nb_villes) * 90);
-    char ligne[128];
+    texte.reserve(static_cast<std::size_t>(nb_villes) * 125);
     unsigned graine = 12345;
-    auto hasard = [&graine] {
+    auto hasard = [&graine](unsigned n) {
         graine = graine * 1103515245u + 12345u;
-        return (graine >> 16) & 0x7fff;
+        return ((graine >> 16) & 0x7fff) % n;
     };
-    auto station = [&](int n) {
-        const unsigned dixiemes = 875 + hasard() % 206; // 87.5 to 108.0 MHz
-        std::snprintf(ligne, sizeof ligne, "%u.%u;Radio Station %d;", dixiemes / 10, dixiemes % 10,
-                      n);
-        texte += ligne;
+    // Names as French lists have them: accents, hyphens, saints and rivers.
+    static const char* const debuts[] = {
+        "Saint-", "Sainte-", "Le ", "La ", "Les ", "Villeneuve-", "Château-", "Mont-", "", "", "",
     };
+    static const char* const racines[] = {
+        "Étienne", "Hélène",   "Égrève",  "Rémy",   "Genès",  "Andéol",
+        "Priest",  "Chély",    "Bénigne", "Brévin", "Pré",    "Crèvecœur",
+        "Bourg",   "Fontaine", "Val",     "Roche",  "Pierre", "Forêt",
+    };
+    static const char* const suites[] = {
+        "-sur-Loire", "-en-Forêt",  "-lès-Bains", "-du-Rhône", "-de-Bretagne",
+        "-sous-Bois", "-d'Ardèche", "-la-Grève",  "",          "",
+        "",           "",           "",
+    };
+    static const char* const departements[] = {
+        "Hérault",     "Ardèche", "Puy-de-Dôme", "Isère", "Finistère", "Côte-d'Or",
+        "Haute-Saône", "Sarthe",  "Vendée",      "Loire", "Orne",      "Bouches-du-Rhône",
+    };
+    static const char* const stations[] = {
+        "France Inter", "ici Provence", "Fréquence Nord",  "Radio Évasion", "Chérie FM",
+        "Nostalgie",    "RTL",          "Europe 1",        "Fun Radio",     "Radio Crème",
+        "NRJ",          "Virgin",       "Rire & Chansons", "Skyrock",       "FIP",
+    };
+    char ligne[64];
     for (int v = 0; v < nb_villes; ++v) {
         // Field 1 is the name and one more character; field 2 the department.
-        char nom[64];
+        std::string nom;
         if (v == index_grande) {
-            std::snprintf(nom, sizeof nom, "Grande-Ville-Centre");
+            nom = "Grande-Ville-Centre";
         } else {
-            std::snprintf(nom, sizeof nom, "Commune-de-%05d", v);
+            nom = std::string(debuts[hasard(std::size(debuts))]) +
+                  racines[hasard(std::size(racines))] + suites[hasard(std::size(suites))];
+            std::snprintf(ligne, sizeof ligne, "-%d", v); // every town its own key
+            nom += ligne;
         }
-        std::snprintf(ligne, sizeof ligne, "%s*;Departement %02d;", nom, v % 95 + 1);
-        texte += ligne;
-        if (v == index_grande) {
-            std::snprintf(ligne, sizeof ligne, "%s (Departement %02d)", nom, v % 95 + 1);
-            s.item_grande = ligne;
-        }
-        const int n = v == index_grande ? nb_grande : static_cast<int>(1 + hasard() % 4);
+        const char* const departement = departements[v % std::size(departements)];
+        texte += nom;
+        texte += "*;";
+        texte += departement;
+        texte += ';';
+        if (v == index_grande)
+            s.item_grande = nom + " (" + departement + ")";
+        const int n = v == index_grande ? nb_grande : static_cast<int>(1 + hasard(10));
         for (int k = 0; k < n; ++k) {
-            station(k);
+            const unsigned dixiemes = 875 + hasard(206); // 87.5 to 108.0 MHz
+            std::snprintf(ligne, sizeof ligne, "%u.%u;", dixiemes / 10, dixiemes % 10);
+            texte += ligne;
+            texte += stations[hasard(std::size(stations))];
+            texte += ';';
         }
         texte += "\r\n";
     }

@@ -30,8 +30,9 @@ struct Stations {
     std::string item_grande; // its item in Combo2
 };
 
-// `nb_villes` towns of one to four stations each, except the one at `index_grande`,
-// which has `nb_grande`. Deterministic.
+// `nb_villes` towns of one to ten stations each, with accented names as French lists
+// have them (36,000 towns make about 4 MB), except the one at `index_grande`, which has
+// `nb_grande`. Deterministic.
 Stations generer_stations(int nb_villes, int index_grande, int nb_grande);
 
 // Folder of the running executable, ending with '/'.

@@ -116,7 +116,7 @@ ligne_temps(coeur, "BM_balayage_systeme", f"balayage, table de montage réelle (
 ligne_temps(fenetre, "BM_balayage_form1_systeme",
             f"balayage de Form1, table de montage réelle ({n_sys}, sans i-bead)")
 
-ligne_temps(fenetre, "BM_remplir_villes", "remplissage des villes, 36 000 villes (~3 Mo)",
+ligne_temps(fenetre, "BM_remplir_villes", "remplissage des villes, 36 000 villes (~4 Mo)",
             100e6, "< 100 ms")
 ecarts = compteur(fenetre, "BM_remplir_villes", "ecart_max_ms")
 if ecarts:
@@ -126,7 +126,7 @@ if ecarts:
 else:
     lignes.append(("  plus long écart entre deux tours de boucle d'événements", "non mesuré",
                    "≤ 50 ms", "—"))
-ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture (contrôle du codage)")
+ligne_temps(coeur, "BM_stations_ouvrir", "  liste seule : ouverture")
 ligne_temps(coeur, "BM_stations_lire_tout", "  liste seule : ouverture et lecture des 36 000 enregistrements")
 ligne_temps(coeur, "BM_stations_elements", "  liste seule : 36 000 éléments de ville (element_ville)")
 ligne_temps(fenetre, "BM_recherche_ville_200",
@@ -145,41 +145,67 @@ LIBELLES_PHASES = {
     "form_load": "Form_Load (balayage, chargement, villes)",
     "peint": "show jusqu'à la première peinture",
 }
+
+
+def texte_paires(d, cle):
+    """Median of the pair ratios and their spread (quartiles, then extremes)."""
+    e = d.get(cle + "_dispersion")
+    if e is None:
+        return f"{d[cle]:.2f} ×"
+    return (f"{e['mediane']:.2f} × (quartiles {e['q1']:.2f}–{e['q3']:.2f}, "
+            f"extrêmes {e['min']:.2f}–{e['max']:.2f})")
+
+
+def ligne_paires(d, libelle, cle, cible):
+    if cle not in d:
+        lignes.append((libelle, "non mesuré", f"≤ {cible:.2f} × en paires".replace(".", ","), "—"))
+        return
+    lignes.append((libelle, texte_paires(d, cle), f"≤ {cible:.2f} × en paires".replace(".", ","),
+                   "oui" if d[cle] <= cible else "NON"))
+
+
 if demarrage is None:
-    for libelle, cible in [("démarrage complet jusqu'à la fenêtre affichée", "≤ 1,5 × vide"),
+    for libelle, cible in [("démarrage complet jusqu'à la fenêtre affichée", "≤ 1,2 × sans logique"),
                            ("mémoire de pointe, écart avec la fenêtre vide", "≤ 15 Mio")]:
         lignes.append((libelle, "non mesuré", cible, "—"))
 else:
     d = demarrage
     ib, vi, vt = d["ibead"], d["vide"], d["vide_texte"]
-    sl = d.get("sans_logique")
-    rapport = ib["ms"] / vi["ms"]
-    lignes.append((f"démarrage complet, station_fm2.csv 36 000 villes, {d['lecteurs']}",
-                   f"{ib['ms']:.1f} ms", "", ""))
+    sl = d["sans_logique"]
+    lv = d.get("ibead_livree")
+    mo = d.get("octets_liste", 0) / 1e6
+    lignes.append((f"démarrage complet, station_fm2.csv de 36 000 villes ({mo:.1f} Mo), "
+                   f"{d['lecteurs']}", f"{ib['ms']:.1f} ms", "", ""))
     phases_vide = dict(vi["phases"])
     for nom, ms in ib["phases"]:
         ref = f" (vide {phases_vide[nom]:.1f})" if nom in phases_vide else ""
         lignes.append((f"  dont {LIBELLES_PHASES.get(nom, nom)}", f"{ms:.1f} ms{ref}", "", ""))
-    lignes.append((f"  fenêtre Qt vide {d['largeur']}x{d['hauteur']}, lancée de même",
-                   f"{vi['ms']:.1f} ms", "référence", "—"))
-    lignes.append(("  la même avec un label (chargement des polices)", f"{vt['ms']:.1f} ms",
-                   "aucune", "—"))
-    if sl is not None:
-        # What a user compares with: the same window, shown without scan, load or towns.
-        phases_sl = dict(sl["phases"])
-        detail = ", ".join(f"{court} {phases_sl[n]:.1f}"
-                           for n, court in (("form1", "Form1"), ("peint", "show")) if n in phases_sl)
-        lignes.append(("  la même fenêtre Form1, montrée sans son démarrage (sans logique)",
-                       f"{sl['ms']:.1f} ms (dont {detail})", "référence", "—"))
-        # Judged pair by pair: the machine's speed drifts less within a pair.
-        paires = d["rapport_paires_logique"]
-        lignes.append(("  rapport démarrage / fenêtre sans logique",
-                       f"{ib['ms'] / sl['ms']:.2f} × (en paires {paires:.2f})", "≤ 1,5 × en paires",
-                       "oui" if paires <= 1.5 else "NON"))
-        lignes.append(("  mémoire de pointe de la fenêtre sans logique",
-                       f"{sl['rss_kib'] / 1024:.1f} Mio", "", ""))
-    lignes.append(("  rapport démarrage / fenêtre vide", f"{rapport:.2f} ×", "≤ 1,5 ×",
-                   "oui" if rapport <= 1.5 else "NON"))
+    # What a user compares with: the same window, shown without scan, load or towns.
+    phases_sl = dict(sl["phases"])
+    detail = ", ".join(f"{court} {phases_sl[n]:.1f}"
+                       for n, court in (("langue et police", "langue et police"),
+                                        ("form1", "Form1"), ("peint", "show")) if n in phases_sl)
+    lignes.append(("  la même fenêtre Form1, montrée sans son démarrage (sans logique)",
+                   f"{sl['ms']:.1f} ms (dont {detail})", "référence", "—"))
+    # Judged pair by pair: the machine's speed drifts less within a pair.
+    ligne_paires(d, "  rapport démarrage (36 000 villes) / fenêtre sans logique",
+                 "rapport_paires_logique", 1.2)
+    if lv is not None:
+        lignes.append(("démarrage complet, liste livrée", f"{lv['ms']:.1f} ms "
+                       f"(dont Form_Load {dict(lv['phases']).get('form_load', 0):.1f})", "", ""))
+        ligne_paires(d, "  rapport démarrage (liste livrée) / fenêtre sans logique",
+                     "rapport_paires_livree", 1.05)
+    lignes.append((f"fenêtre Qt à un label {d['largeur']}x{d['hauteur']}, lancée de même",
+                   f"{vt['ms']:.1f} ms (dont show {dict(vt['phases']).get('peint', 0):.1f})",
+                   "référence", "—"))
+    ligne_paires(d, "  rapport fenêtre sans logique / fenêtre à un label",
+                 "rapport_paires_fenetre", 1.3)
+    lignes.append((f"fenêtre Qt vide {d['largeur']}x{d['hauteur']}, lancée de même",
+                   f"{vi['ms']:.1f} ms", "aucune", "—"))
+    lignes.append(("  rapport démarrage (36 000 villes) / fenêtre vide",
+                   texte_paires(d, "rapport_paires"), "aucune", "—"))
+    lignes.append(("  mémoire de pointe de la fenêtre sans logique",
+                   f"{sl['rss_kib'] / 1024:.1f} Mio", "", ""))
     ecart = (ib["rss_kib"] - vi["rss_kib"]) / 1024
     lignes.append(("  mémoire de pointe (max RSS)",
                    f"{ib['rss_kib'] / 1024:.1f} Mio (vide {vi['rss_kib'] / 1024:.1f}, "

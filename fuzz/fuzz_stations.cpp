@@ -58,6 +58,11 @@ void rechercher(const std::string& chemin, const std::string& affiche,
     const ref::Texte* retenu32 = nullptr;
     std::size_t k = 0;
     while (auto enregistrement = lecteur.suivant_utf8()) {
+        if (lecteur.reprise()) { // not UTF-8: read again from the start
+            k = 0;
+            retenu.clear();
+            retenu32 = nullptr;
+        }
         FUZZ_VERIFIER(k < oracle.size());
         FUZZ_VERIFIER(ref::en_utf8(oracle[k]) == *enregistrement); // the same file read again
         const bool oui = cle && correspond(*enregistrement, Vue8(*cle));
@@ -99,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
     while (auto e = lecteur.suivant_utf8()) {
+        if (lecteur.reprise()) { // not UTF-8: read again from the start
+            lus.clear();
+            elements.clear();
+            elements_par_enregistrement.clear();
+        }
         FUZZ_VERIFIER(ref::utf8_valide(*e));
         FUZZ_VERIFIER(e->find('\0') == Vue8::npos);
         FUZZ_VERIFIER(ref::depuis_utf8(*e).size() <= LecteurStations::longueur_max);
@@ -120,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     auto memoire = LecteurStations::depuis_octets(octets, 1 + taille % 8);
     std::size_t k = 0;
     while (auto e = memoire.suivant_utf8()) {
+        if (memoire.reprise())
+            k = 0;
         FUZZ_VERIFIER(k < lus.size() && *e == lus[k]);
         ++k;
     }

@@ -131,9 +131,27 @@ class ModeleVilles : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void ajouter(std::string_view texte) {
-        textes_ += texte;
+    // The town item of a record, when it names one.
+    bool ajouter_ville(Vue8 enregistrement) {
+        if (!ajouter_element_ville(enregistrement, textes_))
+            return false;
         fins_.push_back(static_cast<std::uint32_t>(textes_.size()));
+        return true;
+    }
+    // Room for the items of a list of `octets` bytes, asked for once: an item is at most two
+    // bytes longer than its record, so the texts seldom move as they grow, and the room left
+    // unused is never touched (no memory is given to it).
+    void reserver(std::size_t octets) {
+        textes_.reserve(octets + octets / 8);
+        fins_.reserve(octets / 16);
+    }
+    // Every item, published or not, gone at once.
+    void vider() {
+        beginResetModel();
+        textes_.clear();
+        fins_.clear();
+        publies_ = 0;
+        endResetModel();
     }
     void publier() {
         const auto n = static_cast<int>(fins_.size());
@@ -417,15 +435,31 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         return;
     }
     LecteurStations lecteur = std::move(ouvert.valeur());
+    villes_->reserver(lecteur.taille());
     const QPointer<PageFm> garde(this);
     remplissage_en_cours_ = true;
     combo2_->setUpdatesEnabled(false);
     QElapsedTimer minuteur;
     minuteur.start();
     unsigned lus = 0;
+    // The first town is the one shown: its stations are gathered on the way, as its
+    // look-up would find them (the last record of its key), so the list is read once.
+    bool premiere_vue = false;
+    std::optional<std::string> cle;
+    std::string retenu;
     while (auto enregistrement = lecteur.suivant_utf8()) {
-        if (const auto element = element_ville(*enregistrement))
-            villes_->ajouter(*element);
+        if (lecteur.reprise()) { // not UTF-8 after all: the towns again from the first one
+            villes_->vider();
+            premiere_vue = false;
+            cle.reset();
+            retenu.clear();
+        }
+        if (villes_->ajouter_ville(*enregistrement) && !premiere_vue) {
+            premiere_vue = true;
+            cle = cle_element(villes_->texte(0));
+        }
+        if (cle && correspond(*enregistrement, Vue8(*cle)))
+            retenu.assign(*enregistrement);
         if (temps_de_pause(minuteur, lus, enregistrement->size())) {
             villes_->publier();
             QCoreApplication::processEvents();
@@ -453,10 +487,10 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         return;
     }
     combo2_->setCurrentIndex(0);
-    rechercher_ville();
+    rechercher_ville(std::move(retenu));
 }
 
-void PageFm::rechercher_ville() {
+void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {
     if (remplissage_en_cours_ || chemin_stations_.empty() || combo2_->currentIndex() < 0)
         return;
     ville_demandee_ = combo2_->currentIndex();
@@ -471,18 +505,6 @@ void PageFm::rechercher_ville() {
     do {
         relancer_ = false;
         list1_->clear();
-        const auto cle = cle_element(villes_->texte(ville_demandee_));
-        auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
-        if (!ouvert) {
-            Messages::afficher(this,
-                               QStringLiteral("La liste des stations %1 ne peut pas être "
-                                              "lue : %2.")
-                                   .arg(nom_affiche(chemin_stations_), raison(ouvert.echec())));
-            if (!garde)
-                return;
-            continue;
-        }
-        LecteurStations lecteur = std::move(ouvert.valeur());
         std::string retenu;
         minuteur.start();
         unsigned lus = 0;
@@ -497,25 +519,44 @@ void PageFm::rechercher_ville() {
             minuteur.restart();
             return false;
         };
-        while (auto enregistrement = lecteur.suivant_utf8()) {
-            if (cle && correspond(*enregistrement, Vue8(*cle)))
-                retenu.assign(*enregistrement);
-            if (pause(enregistrement->size()))
-                break;
-        }
-        if (!garde)
-            return;
-        const auto echec = lecteur.echec();
-        lecteur.fermer();
-        if (relancer_)
-            continue;
-        if (echec) {
-            Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
-                                                    "lue : %2.")
-                                         .arg(nom_affiche(chemin_stations_), raison(*echec)));
+        if (deja_retenu) {
+            retenu = std::move(*deja_retenu);
+            deja_retenu.reset();
+        } else {
+            const auto cle = cle_element(villes_->texte(ville_demandee_));
+            auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
+            if (!ouvert) {
+                Messages::afficher(this,
+                                   QStringLiteral("La liste des stations %1 ne peut pas être "
+                                                  "lue : %2.")
+                                       .arg(nom_affiche(chemin_stations_), raison(ouvert.echec())));
+                if (!garde)
+                    return;
+                continue;
+            }
+            LecteurStations lecteur = std::move(ouvert.valeur());
+            while (auto enregistrement = lecteur.suivant_utf8()) {
+                if (lecteur.reprise())
+                    retenu.clear();
+                if (cle && correspond(*enregistrement, Vue8(*cle)))
+                    retenu.assign(*enregistrement);
+                if (pause(enregistrement->size()))
+                    break;
+            }
             if (!garde)
                 return;
-            continue;
+            const auto echec = lecteur.echec();
+            lecteur.fermer();
+            if (relancer_)
+                continue;
+            if (echec) {
+                Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas "
+                                                        "être lue : %2.")
+                                             .arg(nom_affiche(chemin_stations_), raison(*echec)));
+                if (!garde)
+                    return;
+                continue;
+            }
         }
         lus = 0;
         for (const std::string& station : lignes_stations(Vue8(retenu))) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -65,7 +66,9 @@ private:
     void transferer(const QListWidgetItem* station);
     void choisir_preset(int k);
     void valider();
-    void rechercher_ville();
+    // The stations of the town chosen in Combo2, from the list; from `deja_retenu` instead
+    // when its record was found already.
+    void rechercher_ville(std::optional<std::string> deja_retenu = std::nullopt);
     void colorer(int k, const QColor& c);
 
     Tampon& tampon_;

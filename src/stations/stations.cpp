@@ -10,6 +10,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ibead {
 
@@ -49,25 +54,41 @@ Vue8 restex(Vue8 texte) {
     return apres(texte, ';');
 }
 Vue8 sans_blancs(Vue8 texte) {
-    const auto debut = texte.find_first_not_of(' ');
-    if (debut == Vue8::npos)
-        return {};
-    const auto fin = texte.find_last_not_of(' ');
-    return texte.substr(debut, fin - debut + 1);
+    std::size_t debut = 0;
+    std::size_t fin = texte.size();
+    while (debut < fin && texte[debut] == ' ')
+        ++debut;
+    while (fin > debut && texte[fin - 1] == ' ')
+        --fin;
+    return texte.substr(debut, fin - debut);
+}
+
+bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie) {
+    // Tens of thousands of towns at start-up: each field is looked for once.
+    const auto p1 = enregistrement.find(';');
+    const Vue8 premier = sans_blancs(enregistrement.substr(0, p1));
+    if (premier.empty())
+        return false;
+    const Vue8 cle = sans_dernier(premier);
+    Vue8 second;
+    if (p1 != Vue8::npos) {
+        const Vue8 reste = enregistrement.substr(p1 + 1);
+        second = sans_blancs(reste.substr(0, reste.find(';')));
+    }
+    const std::size_t n = cle.size() + second.size() + 3;
+    if (sortie.capacity() - sortie.size() < n)
+        sortie.reserve(std::max(sortie.capacity() * 2, sortie.size() + n));
+    sortie.append(cle);
+    sortie.append(" (", 2);
+    sortie.append(second);
+    sortie.push_back(')');
+    return true;
 }
 
 std::optional<std::string> element_ville(Vue8 enregistrement) {
-    const Vue8 premier = sans_blancs(extrait1(enregistrement));
-    if (premier.empty())
-        return std::nullopt;
-    const Vue8 cle = sans_dernier(premier);
-    const Vue8 second = sans_blancs(extrait1(restex(enregistrement)));
     std::string element;
-    element.reserve(cle.size() + second.size() + 3);
-    element += cle;
-    element += " (";
-    element += second;
-    element += ')';
+    if (!ajouter_element_ville(enregistrement, element))
+        return std::nullopt;
     return element;
 }
 
@@ -180,9 +201,12 @@ char32_t depuis_1252(unsigned char octet) {
 }
 
 // ---- Reading the file ----
-// Two passes over the bytes, a block at a time, so that a list of any size costs little
-// memory: the first decides the encoding, the second turns each block into valid UTF-8
-// without NUL and splits the records there.
+// One pass over the bytes, a block at a time, so that a list of any size costs little
+// memory: each block is checked as UTF-8 as it is turned into text, and the records are
+// split there. A list without a byte-order mark is taken for UTF-8 until a byte says
+// otherwise; it is then Windows-1252 as a whole, and is read again from its start in that
+// encoding (the reader says so, so that what was read before is forgotten). In lists of
+// that encoding the first accent usually says it within a few lines.
 
 namespace {
 
@@ -195,9 +219,22 @@ int& compte_ouverts() {
 }
 
 // The first byte from `p` that is not plain ASCII (with `nul`, or is NUL, which is dropped),
-// or `fin`. Lists are mostly ASCII between their accents: eight bytes are looked at a time.
+// or `fin`. Lists are mostly ASCII between their accents: sixteen bytes are looked at a
+// time where the processor has SSE2 (every x86-64), eight elsewhere.
 template <bool nul>
 const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin) {
+#if defined(__SSE2__)
+    const __m128i zeros = _mm_setzero_si128();
+    while (fin - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int arrets = _mm_movemask_epi8(v);
+        if constexpr (nul)
+            arrets |= _mm_movemask_epi8(_mm_cmpeq_epi8(v, zeros));
+        if (arrets != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(arrets));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t uns = 0x0101010101010101u;
     constexpr std::uint64_t hauts = 0x8080808080808080u;
     while (fin - p >= 8) {
@@ -215,28 +252,10 @@ const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin
     return p;
 }
 
-// How many bytes from the start of `s` are complete valid UTF-8; the rest is an
-// incomplete sequence at its end, or begins with an invalid one (`invalide` is then set).
-std::size_t valider(std::string_view s, bool& invalide) {
-    const unsigned char* const base = octets_de(s);
-    const unsigned char* p = base;
-    const unsigned char* const fin = p + s.size();
-    while ((p = hors_ascii<false>(p, fin)) != fin) {
-        const unsigned char* const debut = p;
-        const long c = decoder_utf8(p, fin);
-        if (c == incomplet)
-            return static_cast<std::size_t>(debut - base);
-        if (c < 0) {
-            invalide = true;
-            return static_cast<std::size_t>(debut - base);
-        }
-    }
-    return s.size();
-}
-
 // Appends `s`, meant as UTF-8, to `sortie` without its NULs, U+FFFD for what does not
-// decode. Returns how many bytes were used: all but an incomplete sequence at the end.
-std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
+// decode (`invalide` is then set). Returns how many bytes were used: all but an incomplete
+// sequence at the end.
+std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie, bool& invalide) {
     const unsigned char* const base = octets_de(s);
     const unsigned char* p = base;
     const unsigned char* const fin = p + s.size();
@@ -247,6 +266,11 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
             p = hors_ascii<true>(p, fin);
             if (p == fin || *p == 0)
                 break;
+            // The accents of French names: two bytes, checked without the full decoder.
+            if (*p >= 0xC2 && *p <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+                p += 2;
+                continue;
+            }
             const unsigned char* q = p;
             if (decoder_utf8(q, fin) < 0)
                 break;
@@ -259,8 +283,10 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie) {
         const long c = decoder_utf8(p, fin);
         if (c == incomplet)
             return static_cast<std::size_t>(debut - base);
-        if (c < 0)
+        if (c < 0) {
+            invalide = true;
             ajouter_utf8(sortie, remplacement);
+        }
         // else a NUL, dropped
     }
     return s.size();
@@ -306,11 +332,14 @@ struct LecteurStations::Source {
     std::unique_ptr<FichierLecture> fichier;
     std::string memoire;
     std::size_t lu_memoire = 0;
-    std::size_t total = 0; // bytes read since the start
+    std::size_t total = 0;  // bytes read since the start
+    std::size_t taille = 0; // the size the file gave at the open
     std::optional<Echec> echec;
     std::size_t taille_bloc = LecteurStations::bloc_defaut;
 
     Codage codage = Codage::utf8;
+    bool sur = false;      // the encoding is known: a mark, or a byte that is not UTF-8
+    bool repris = false;   // the reading has just gone back to the start in Windows-1252
     std::string brut;      // a block of bytes, after an incomplete sequence kept
     std::size_t reste = 0; // the bytes of that sequence
     bool fini = false;     // no bytes left
@@ -373,21 +402,33 @@ struct LecteurStations::Source {
         return lus;
     }
 
-    bool rembobiner() {
+    // The list is not UTF-8: back to its first byte, as Windows-1252. False when the file
+    // cannot go back.
+    bool reprendre() {
+        sur = true;
+        codage = Codage::windows1252;
+        repris = true;
+        texte.clear();
+        a_part.clear();
+        i = reste = 0;
         total = 0;
         lu_memoire = 0;
-        if (!fichier)
-            return true;
-        if (auto r = fichier->rembobiner(); !r) {
-            echec = r.echec();
-            return false;
+        if (fichier) {
+            if (auto r = fichier->rembobiner(); !r) {
+                echec = r.echec();
+                fini = true;
+                return false;
+            }
         }
         return true;
     }
 
     // Drops the text before `garder` (which becomes 0; `i` moves with it) and adds the
-    // next block. False when no bytes are left.
+    // next block. False when no bytes are left, or when the reading went back to the start
+    // (`repris`): the text is then empty, and the record being read is to be dropped.
     bool remplir(std::size_t& garder) {
+        if (repris)
+            return false;
         texte.erase(0, garder);
         i -= garder;
         garder = 0;
@@ -398,13 +439,30 @@ struct LecteurStations::Source {
             fini = true;
             if (reste == 0)
                 return false;
-            ajouter_utf8(texte, remplacement); // a sequence cut by the end of the file
+            // The bytes carried: the first ones of a short list, or a sequence that the
+            // end of the file cuts.
+            bool invalide = false;
+            const std::size_t pris =
+                ajouter_depuis_utf8(std::string_view(brut.data(), reste), texte, invalide);
+            if ((invalide || pris < reste) && !sur) {
+                fini = false;
+                reprendre();
+                return false;
+            }
+            if (pris < reste)
+                ajouter_utf8(texte, remplacement);
             reste = 0;
             return true;
         }
         const std::size_t n = reste + k;
         if (codage == Codage::utf8) {
-            const std::size_t pris = ajouter_depuis_utf8(std::string_view(brut.data(), n), texte);
+            bool invalide = false;
+            const std::size_t pris =
+                ajouter_depuis_utf8(std::string_view(brut.data(), n), texte, invalide);
+            if (invalide && !sur) {
+                reprendre();
+                return false;
+            }
             reste = n - pris;
             std::memmove(brut.data(), brut.data() + pris, reste);
         } else {
@@ -439,8 +497,10 @@ Resultat<LecteurStations> LecteurStations::ouvrir(Plateforme& plateforme, const 
     source->fichier = std::move(ouvert).valeur();
     ++compte_ouverts();
     // A plain file says its size: one too large is refused before it is read.
-    if (const auto t = source->fichier->taille(); t && *t > taille_max)
+    const auto t = source->fichier->taille();
+    if (t && *t > taille_max)
         return echec_errno(Etape::lecture, EFBIG);
+    source->taille = t ? static_cast<std::size_t>(*t) : 0;
     LecteurStations lecteur(std::move(source));
     if (auto e = lecteur.preparer())
         return *e;
@@ -451,6 +511,7 @@ LecteurStations LecteurStations::depuis_octets(std::string octets, std::size_t t
     auto source = std::make_unique<Source>();
     source->taille_bloc = std::max<std::size_t>(taille_bloc, 1);
     source->memoire = std::move(octets);
+    source->taille = source->memoire.size();
     LecteurStations lecteur(std::move(source));
     auto e = lecteur.preparer();
     (void)e; // memory cannot fail
@@ -458,37 +519,15 @@ LecteurStations LecteurStations::depuis_octets(std::string octets, std::size_t t
 }
 
 std::optional<Echec> LecteurStations::preparer() {
-    // The whole file decides the encoding: valid UTF-8 after an optional mark, else
-    // Windows-1252. The first invalid byte is enough to decide.
+    // A mark means UTF-8 whatever follows; without one the first bytes are kept, to be
+    // read as the start of the text.
     Source& s = *source_;
     s.brut.resize(s.taille_bloc + suite_max);
-    std::size_t reste = s.lire_n(s.brut.data(), 3);
-    const bool marque = reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0;
-    if (marque)
-        reste = 0;
-    bool valide = true;
-    for (;;) {
-        const std::size_t k = s.lire(s.brut.data() + reste, s.taille_bloc);
-        bool invalide = false;
-        const std::size_t pris = valider(std::string_view(s.brut.data(), reste + k), invalide);
-        if (invalide || (k == 0 && pris < reste)) { // the end cuts a sequence
-            valide = false;
-            break;
-        }
-        if (k == 0)
-            break;
-        reste = reste + k - pris;
-        std::memmove(s.brut.data(), s.brut.data() + pris, reste);
+    s.reste = s.lire_n(s.brut.data(), 3);
+    if (s.reste == 3 && std::memcmp(s.brut.data(), "\xEF\xBB\xBF", 3) == 0) {
+        s.reste = 0;
+        s.sur = true;
     }
-    if (s.echec)
-        return s.echec;
-    codage_ = marque || valide ? Codage::utf8 : Codage::windows1252;
-    s.codage = codage_;
-    if (!s.rembobiner())
-        return s.echec;
-    if (marque)
-        s.lire_n(s.brut.data(), 3);
-    s.reste = 0;
     return s.echec;
 }
 
@@ -508,6 +547,31 @@ void LecteurStations::fin_de_ligne(std::size_t& garder) {
 }
 
 std::optional<Vue8> LecteurStations::suivant_utf8() {
+    for (;;) {
+        auto enregistrement = lire_enregistrement();
+        Source& s = *source_;
+        if (!s.repris)
+            return enregistrement;
+        // Not UTF-8 after all: the records again from the first one, in Windows-1252.
+        s.repris = false;
+        reprise_ = true;
+        apres_virgule_ = false;
+    }
+}
+
+bool LecteurStations::reprise() {
+    return std::exchange(reprise_, false);
+}
+
+Codage LecteurStations::codage() const {
+    return source_->codage;
+}
+
+std::size_t LecteurStations::taille() const {
+    return source_->taille;
+}
+
+std::optional<Vue8> LecteurStations::lire_enregistrement() {
     Source& s = *source_;
     int c;
     for (;;) {

@@ -36,6 +36,9 @@ Vue8 sans_blancs(Vue8 texte);
 // dropped), " (", the second field trimmed, ")". Nothing when the trimmed first field is
 // empty, since no town can be named by it.
 std::optional<std::string> element_ville(Vue8 enregistrement);
+// The same item appended to `sortie`, which then keeps its memory from one town to the
+// next; false, and nothing appended, when there is none.
+bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie);
 // The town key of a selector item: the text before the " (" of its last "(". Nothing
 // when the text holds no "(" at position 2 or later.
 std::optional<std::string> cle_element(Vue8 element);
@@ -51,10 +54,11 @@ char32_t depuis_1252(unsigned char octet);
 
 enum class Codage { utf8, windows1252 };
 
-// Reads a station list record by record, a block of the file at a time. The whole file
-// is first checked: valid UTF-8 (with or without a byte-order mark; a mark always means
-// UTF-8) is read as UTF-8, anything else as Windows-1252; then each block is turned into
-// UTF-8 as it is read.
+// Reads a station list record by record, a block of the file at a time, in one pass: each
+// block is checked as UTF-8 as it is turned into text. Valid UTF-8 (with or without a
+// byte-order mark; a mark always means UTF-8) is read as UTF-8, anything else as
+// Windows-1252. A list without a mark is taken for UTF-8 until a byte says otherwise; its
+// records are then read again from the first one, in Windows-1252, and reprise() says so.
 //
 // Records: a record ends at a comma or a line end (CR LF, LF or CR). Blanks before a
 // record are skipped; a line holding nothing else gives no record. A record beginning
@@ -87,9 +91,16 @@ public:
     // The next record, as valid UTF-8 without NUL; nothing at the end of the file or
     // after a read error. The view lives until the next call.
     std::optional<Vue8> suivant_utf8();
+    // True, once, when the list turned out not to be UTF-8 and the record just given (or
+    // the end, after a read error) comes from a new reading from its start: what was read
+    // before is to be forgotten.
+    bool reprise();
     // The read error that ended the records, if any.
     const std::optional<Echec>& echec() const { return echec_; }
-    Codage codage() const { return codage_; }
+    // The list's encoding: certain once its records have all been read.
+    Codage codage() const;
+    // The size of the list in bytes, as the file gave it at the open (0 when it could not).
+    std::size_t taille() const;
     // Closes the file and frees its text (also done on destruction).
     void fermer();
 
@@ -101,13 +112,14 @@ private:
     struct Source;
     explicit LecteurStations(std::unique_ptr<Source> source);
     std::optional<Echec> preparer();
+    std::optional<Vue8> lire_enregistrement();
     int regarder(std::size_t& garder); // the byte at the position, -1 at the end
     void fin_de_ligne(std::size_t& garder);
 
     std::unique_ptr<Source> source_;
     std::optional<Echec> echec_;
-    Codage codage_ = Codage::utf8;
     bool apres_virgule_ = false;
+    bool reprise_ = false;
 };
 
 } // namespace ibead

@@ -164,11 +164,14 @@ QRadioButton* GroupeOptions::ajouter(QWidget* parent, const QString& nom, const 
 
 bool GroupeOptions::eventFilter(QObject* objet, QEvent* e) {
     switch (e->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        empile_.clear(); // a style sheet or a font may change under the same name
+        empiler();
+        break;
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
         empiler();
         break;
     case QEvent::KeyPress:
@@ -184,17 +187,31 @@ bool GroupeOptions::eventFilter(QObject* objet, QEvent* e) {
 
 // A later button lies on top of the earlier ones, as on the form, but where it covers the
 // caption of an earlier one it lets the clicks through: they go to the caption shown there.
+// Showing a page sends each of its buttons a move, a resize and a show: the stacking is
+// worked out again only when a caption's place may have changed, each caption measured once.
 void GroupeOptions::empiler() {
+    std::vector<Empilement> etat;
+    etat.reserve(boutons_.size());
+    for (QRadioButton* b : boutons_)
+        etat.push_back({b->geometry(), b->text(), b->font(), b->style(), b->parentWidget(),
+                        b->layoutDirection()});
+    if (etat == empile_)
+        return;
+    empile_ = std::move(etat);
+    std::vector<QRect> dessins;
+    dessins.reserve(boutons_.size());
+    for (QRadioButton* b : boutons_)
+        dessins.push_back(static_cast<BoutonOption*>(b)->dessin());
     for (std::size_t i = 0; i < boutons_.size(); ++i) {
-        auto* b = static_cast<BoutonOption*>(boutons_[i]);
-        const QRect propre = b->dessin();
+        QRadioButton* b = boutons_[i];
+        const QRect& propre = dessins[i];
         QRegion zone(b->rect());
         for (std::size_t j = 0; j < i; ++j) {
-            auto* dessous = static_cast<BoutonOption*>(boutons_[j]);
+            const QRadioButton* dessous = boutons_[j];
             if (dessous->parentWidget() != b->parentWidget() ||
                 !dessous->geometry().intersects(b->geometry()))
                 continue;
-            const QRect legende = dessous->dessin().translated(dessous->pos() - b->pos());
+            const QRect legende = dessins[j].translated(dessous->pos() - b->pos());
             zone -= QRegion(legende).subtracted(QRegion(propre));
         }
         if (zone == QRegion(b->rect()))

@@ -76,6 +76,17 @@ private:
     QButtonGroup groupe_;
     std::vector<QRadioButton*> boutons_;
     std::function<void(int)> regle_;
+    // What the stacking was last worked out from: each button's place, caption and style.
+    struct Empilement {
+        QRect geometrie;
+        QString texte;
+        QFont police;
+        const QStyle* style;
+        const QWidget* parent;
+        Qt::LayoutDirection sens;
+        bool operator==(const Empilement&) const = default;
+    };
+    std::vector<Empilement> empile_;
 };
 
 // A vertical scroll bar whose top end is its maximum. One step per arrow or trough click,

@@ -53,6 +53,14 @@ void TestListesStations::liste_abimee_data() {
         << QStringList{QStringLiteral("Nîmes (Nîmes)"), QStringLiteral("Paris (Paris)")}
         << QStringList{QStringLiteral("95.2 Radio €")} << 1
         << QStringList{QStringLiteral("98.0 Radio ÿ")} << QString();
+    // Taken for UTF-8 until a byte far past the first block says otherwise: the town
+    // already listed comes again, once, in Windows-1252, and so do its stations.
+    QTest::newRow("Windows-1252 found past the first block")
+        << (QByteArray("S\xc3\xa8tex;S\xc3\xa8te;99.1;\xc3\x89toile\n") + QByteArray(70000, '\n') +
+            "N\xeemesx;N\xeemes;95.2;B\n")
+        << QStringList{QStringLiteral("SÃ¨te (SÃ¨te)"), QStringLiteral("Nîmes (Nîmes)")}
+        << QStringList{QStringLiteral("99.1 Ã‰toile")} << 1 << QStringList{QStringLiteral("95.2 B")}
+        << QString();
     static const char nul[] = "Pa\0risx;Paris;9\0"
                               "5.2;A\0\nLyonx;\0Lyon;98.0;B\n";
     QTest::newRow("NUL bytes") << QByteArray(nul, sizeof nul - 1)

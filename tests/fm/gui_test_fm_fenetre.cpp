@@ -7,6 +7,7 @@
 #include "outils/fenetre.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QLocale>
 
@@ -30,6 +31,12 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
     QVERIFY(page);
     QCOMPARE(page->Combo2()->itemText(0), QStringLiteral("Paris (Paris)"));
     QCOMPARE(page->List1()->item(0)->text(), QStringLiteral("87.8 France Inter"));
+    // The start-up reads the list once: one open, each byte once, the first town's
+    // stations included. A town chosen later is looked up in the file again.
+    const std::string liste = b.factice->programme + "station_fm2.csv";
+    const auto taille = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(liste)).size());
+    QCOMPARE(b.plateforme.ouvertures[liste], 1);
+    QCOMPARE(b.plateforme.octets_lus[liste], taille);
 
     b.cliquer(b.bouton("Command6"));
     QVERIFY(page->isVisible());
@@ -42,6 +49,8 @@ void TestFmFenetre::de_la_ville_au_fichier_du_baladeur() {
         return;
     }
     QCOMPARE(page->List1()->count(), 2);
+    QCOMPARE(b.plateforme.ouvertures[liste], 2);
+    QCOMPARE(b.plateforme.octets_lus[liste], 2 * taille);
 
     // Both stations into rows 3 and 4, then validated, then preset 3 selected.
     b.cliquer(page->Text1(2));

@@ -578,7 +578,7 @@ void TestPageFm::ville_de_40000_caracteres() {
 // again and again, and what they do there cannot disturb it. A second fill asked for then
 // does nothing, a town chosen then lists nothing; the towns come in full, once.
 void TestPageFm::longue_liste_de_villes() {
-    constexpr int nb_villes = 200000;
+    constexpr int nb_villes = 600000;
     QByteArray liste;
     liste.reserve(nb_villes * 48);
     for (int i = 0; i < nb_villes; ++i)

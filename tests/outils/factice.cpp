@@ -33,21 +33,23 @@ std::optional<Echec> panne_etape(const PlateformeFactice& f, const char* nom, Et
 // A real file whose reads the test can make fail.
 class FichierFactice : public FichierLecture {
 public:
-    FichierFactice(const PlateformeFactice& f, std::string chemin,
-                   std::unique_ptr<FichierLecture> reel)
+    FichierFactice(PlateformeFactice& f, std::string chemin, std::unique_ptr<FichierLecture> reel)
         : f_(f), chemin_(std::move(chemin)), reel_(std::move(reel)) {}
 
     Resultat<std::size_t> lire(char* p, std::size_t n) override {
         if (auto e = panne_etape(f_, "lecture", Etape::lecture, chemin_)) {
             return *e;
         }
-        return reel_->lire(p, n);
+        auto lu = reel_->lire(p, n);
+        if (lu)
+            f_.octets_lus[chemin_] += *lu;
+        return lu;
     }
     Resultat<void> rembobiner() override { return reel_->rembobiner(); }
     std::optional<std::uint64_t> taille() override { return reel_->taille(); }
 
 private:
-    const PlateformeFactice& f_;
+    PlateformeFactice& f_;
     std::string chemin_;
     std::unique_ptr<FichierLecture> reel_;
 };
@@ -191,6 +193,7 @@ PlateformeFactice::ouvrir_lecture(const std::string& chemin) {
     if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
         return *e;
     }
+    ++ouvertures[chemin];
     auto reel = systeme().ouvrir_lecture(chemin);
     if (!reel) {
         return reel.echec();

@@ -7,6 +7,7 @@
 
 #include "plateforme/plateforme.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,6 +38,10 @@ public:
     // after the bytes were written.
     std::function<std::optional<Echec>(const std::string& operation, const std::string& chemin)>
         panne;
+
+    // By path: the files opened for reading, and the bytes read from them.
+    std::map<std::string, int> ouvertures;
+    std::map<std::string, std::uint64_t> octets_lus;
 
     // Attributes as last set, by path (files never set read as all false).
     std::map<std::string, Attributs> attributs;

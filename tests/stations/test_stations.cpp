@@ -39,10 +39,16 @@ std::size_t nb_caracteres(std::string_view s) {
     return ref::depuis_utf8(s).size();
 }
 
+// A list found not to be UTF-8 is read again from its start: what came before is dropped.
 Liste enregistrements(LecteurStations& lecteur) {
     Liste r;
-    while (auto e = lecteur.suivant_utf8())
+    while (auto e = lecteur.suivant_utf8()) {
+        if (lecteur.reprise())
+            r.clear();
         r.emplace_back(*e);
+    }
+    if (lecteur.reprise())
+        r.clear();
     return r;
 }
 
@@ -247,9 +253,10 @@ TEST_P(StationsLecteur, Codages) {
          "a\xef\xbf\xbd"},
     };
     for (const auto& c : cas) {
+        // The encoding is certain once every record has been read.
         auto lecteur = LecteurStations::depuis_octets(c.octets, bloc());
-        EXPECT_EQ(lecteur.codage(), c.codage) << c.nom;
         EXPECT_EQ(enregistrements(lecteur), Liste{c.attendu}) << c.nom;
+        EXPECT_EQ(lecteur.codage(), c.codage) << c.nom;
         EXPECT_EQ(enregistrements(c.octets, bloc()), Liste{c.attendu}) << c.nom;
     }
 }
@@ -455,10 +462,14 @@ TEST_P(StationsFichier, Echecs) {
 }
 
 // A read that fails part way (a player unplugged): the records end, the reason is kept,
-// and the file is closed. Whether the failure meets the encoding check or the records.
+// and the file is closed. Whichever read fails: the first bytes' (the open fails) or any
+// block's, the last one that finds the end included.
 TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
-    const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\r\nB*;y\r\n");
-    for (int lectures_bonnes : {0, 1, 2, 3}) {
+    const std::string octets = "A*;x;1.0;S\r\nB*;y\r\n";
+    const auto chemin = ecrire("station_fm2.csv", octets);
+    // The first three bytes (a mark or not), the blocks, the read that finds the end.
+    const auto lectures = static_cast<int>(1 + (octets.size() - 3 + bloc() - 1) / bloc() + 1);
+    for (int lectures_bonnes = 0; lectures_bonnes < lectures; ++lectures_bonnes) {
         PlateformeFactice f;
         int n = 0;
         f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
