@@ -54,26 +54,30 @@ void rechercher(const std::string& chemin, const std::string& affiche,
     auto ouvert = LecteurStations::ouvrir(systeme(), chemin);
     FUZZ_VERIFIER(ouvert.ok());
     LecteurStations& lecteur = ouvert.valeur();
+    // What a restart drops is not compared: the records before it were not the list's.
+    std::vector<std::string> vus;
+    std::vector<bool> retenus;
     std::string retenu;
-    const ref::Texte* retenu32 = nullptr;
-    std::size_t k = 0;
     while (auto enregistrement = lecteur.suivant_utf8()) {
         if (lecteur.reprise()) { // not UTF-8: read again from the start
-            k = 0;
+            vus.clear();
+            retenus.clear();
             retenu.clear();
-            retenu32 = nullptr;
         }
-        FUZZ_VERIFIER(k < oracle.size());
-        FUZZ_VERIFIER(ref::en_utf8(oracle[k]) == *enregistrement); // the same file read again
         const bool oui = cle && correspond(*enregistrement, Vue8(*cle));
-        FUZZ_VERIFIER(oui == (cle32 && ref::correspond(oracle[k], *cle32)));
-        if (oui) {
+        if (oui)
             retenu.assign(*enregistrement);
-            retenu32 = &oracle[k];
-        }
-        ++k;
+        vus.emplace_back(*enregistrement);
+        retenus.push_back(oui);
     }
-    FUZZ_VERIFIER(k == oracle.size());
+    FUZZ_VERIFIER(vus.size() == oracle.size());
+    const ref::Texte* retenu32 = nullptr;
+    for (std::size_t k = 0; k < vus.size(); ++k) {
+        FUZZ_VERIFIER(ref::en_utf8(oracle[k]) == vus[k]); // the same file read again
+        FUZZ_VERIFIER(retenus[k] == (cle32 && ref::correspond(oracle[k], *cle32)));
+        if (retenus[k])
+            retenu32 = &oracle[k];
+    }
     FUZZ_VERIFIER(!lecteur.echec().has_value());
     lecteur.fermer();
 
@@ -128,18 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // The same bytes from memory in blocks of 1 to 8 bytes, so that every rule meets the
     // end of a block; and the reference's reading of the whole text.
     auto memoire = LecteurStations::depuis_octets(octets, 1 + taille % 8);
-    std::size_t k = 0;
+    // Records read before a restart are compared with nothing: the file's were dropped too.
+    std::vector<std::string> de_memoire;
     while (auto e = memoire.suivant_utf8()) {
         if (memoire.reprise())
-            k = 0;
-        FUZZ_VERIFIER(k < lus.size() && *e == lus[k]);
-        ++k;
+            de_memoire.clear();
+        de_memoire.emplace_back(*e);
     }
-    FUZZ_VERIFIER(k == lus.size());
+    FUZZ_VERIFIER(de_memoire == lus);
     FUZZ_VERIFIER(memoire.codage() == codage);
     const std::vector<ref::Texte> lus32 = ref::enregistrements(octets);
     FUZZ_VERIFIER(lus32.size() == lus.size());
-    for (k = 0; k < lus.size(); ++k) {
+    for (std::size_t k = 0; k < lus.size(); ++k) {
         const ref::Vue e32 = lus32[k];
         const Vue8 e8 = lus[k];
         FUZZ_VERIFIER(ref::en_utf8(e32) == e8);

@@ -140,7 +140,9 @@ std::string json(std::string_view s) {
 
 // A non-negative number with the blank of its sign place, as the window's size message.
 std::string nombre_signe(std::uint64_t n) {
-    return " " + std::to_string(n);
+    std::string texte(1, ' ');
+    texte += std::to_string(n);
+    return texte;
 }
 
 // One command's run: the streams, and the player's file through the window's steps.

@@ -75,9 +75,13 @@ public:
     }
 
 private:
+    // Copied by clone() alone, which shares the decoded pictures.
+    MoteurIcone(const MoteurIcone&) = default;
+    MoteurIcone& operator=(const MoteurIcone&) = delete;
+
     // Qt's choice among pictures of one scale: the smallest that covers the size, else
     // the largest; of two of the same area, the later one.
-    Taille& choisir(const QSize& taille) {
+    Taille& choisir(QSize taille) {
         const int voulu = taille.width() * taille.height();
         Taille* choisie = nullptr;
         for (Taille& t : *tailles_) {
