@@ -25,6 +25,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,11 +99,33 @@ protected:
                                       fs::perms::others_read);
     }
     void TearDown() override {
+        // Only folders need their bits back for the removal, and only this test's own: a
+        // link, even to a folder, is never followed (it may lead to a system device).
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(dossier_, ec)) {
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (fs::is_directory(e.symlink_status(ec))) {
+                fs::permissions(e.path(), fs::perms::owner_all,
+                                fs::perm_options::add | fs::perm_options::nofollow, ec);
+            }
         }
         fs::remove_all(dossier_, ec);
+    }
+    // Devices like the system's null, zero and full, made in this test's folder: root only,
+    // and only where the folder's filesystem lets a device be opened. Empty otherwise.
+    std::vector<fs::path> peripheriques() const {
+        struct statvfs fs_dossier {};
+        if (::geteuid() != 0 || ::statvfs(dossier_.c_str(), &fs_dossier) != 0 ||
+            (fs_dossier.f_flag & ST_NODEV) != 0) {
+            return {};
+        }
+        std::vector<fs::path> faits;
+        for (const auto& [nom, mineur] : {std::pair{"null", 3}, {"zero", 5}, {"full", 7}}) {
+            const fs::path p = dossier_ / (std::string("peripherique-") + nom);
+            if (::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, mineur)) == 0) {
+                faits.push_back(p);
+            }
+        }
+        return faits;
     }
     fs::path dossier_;
 };
@@ -160,13 +184,10 @@ TEST_F(Fichier, CeQuiNEstPasUnFichierOrdinaireEstRefuseSansAttendre) {
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     fs::create_symlink(tube, dossier_ / "lien_tube");
     std::vector<fs::path> chemins = {tube, dossier_ / "lien_tube"};
-    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
-        if (fs::exists(peripherique)) {
-            chemins.push_back(peripherique);
-        }
-    }
-    if (fs::exists("/dev/zero")) {
-        fs::create_symlink("/dev/zero", dossier_ / "settings.dat");
+    const auto faits = peripheriques();
+    chemins.insert(chemins.end(), faits.begin(), faits.end());
+    if (faits.size() > 1) {
+        fs::create_symlink(faits[1], dossier_ / "settings.dat"); // zero: a read never ends
         chemins.push_back(dossier_ / "settings.dat");
     }
     const int avant = descripteurs_ouverts();
@@ -493,10 +514,8 @@ TEST_F(Fichier, LEcritureRefuseCeQuiNEstPasUnFichierOrdinaire) {
         {"pipe without a reader", d / "tube_seul"},
         {"socket", d / "prise"},
     };
-    for (const char* peripherique : {"/dev/null", "/dev/zero", "/dev/full"}) {
-        if (fs::exists(peripherique)) {
-            cas.push_back({peripherique, peripherique});
-        }
+    for (const auto& peripherique : peripheriques()) {
+        cas.push_back({peripherique.filename().string(), peripherique});
     }
     const std::size_t directs = cas.size();
     for (std::size_t k = 0; k < directs; ++k) {
@@ -562,7 +581,7 @@ TEST_F(Fichier, UneEntreeChangeeAvantLOuvertureEstRefusee) {
     const int lecteur = ::open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(lecteur, 0);
     struct Genre {
-        const char* nom;
+        std::string nom;
         std::function<void()> poser;
     };
     std::vector<Genre> genres = {
@@ -572,13 +591,12 @@ TEST_F(Fichier, UneEntreeChangeeAvantLOuvertureEstRefusee) {
              fs::create_symlink(tube, p);
          }},
     };
-    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
-        if (fs::exists(peripherique)) {
-            genres.push_back({peripherique, [&p, peripherique] {
-                                  fs::remove(p);
-                                  fs::create_symlink(peripherique, p);
-                              }});
-        }
+    const auto faits = peripheriques();
+    for (const auto& peripherique : faits) {
+        genres.push_back({peripherique.filename().string(), [&p, &peripherique] {
+                              fs::remove(p);
+                              fs::create_symlink(peripherique, p);
+                          }});
     }
     using Operation = std::function<Resultat<void>()>;
     const std::vector<std::pair<const char*, Operation>> operations = {
@@ -600,7 +618,7 @@ TEST_F(Fichier, UneEntreeChangeeAvantLOuvertureEstRefusee) {
     ::alarm(20);
     for (const auto& genre : genres) {
         for (const auto& [nom, operation] : operations) {
-            SCOPED_TRACE(std::string(genre.nom) + ", " + nom);
+            SCOPED_TRACE(genre.nom + ", " + nom);
             fs::remove(p);
             poser(p, suite(600, 3));
             Echange e{genre.poser};
