@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <linux/msdos_fs.h>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,15 +51,56 @@ public:
     }
 };
 
-// Names the file without opening it: no read permission needed, and a FIFO of that name
-// cannot hang. Enough for fstatfs and fstat.
-int designer(const std::string& chemin) {
-    return ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
+// Why `st` is not the player's own file: a link, a folder, or anything but a regular file.
+std::optional<Echec> pas_le_fichier(const struct stat& st, Etape etape) {
+    if (S_ISLNK(st.st_mode)) {
+        return echec_ibead(etape, Erreur::lien);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return echec_errno(etape, EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return echec_ibead(etape, Erreur::pas_un_fichier_ordinaire);
+    }
+    return std::nullopt;
 }
 
-// The FAT ioctls need a real open file.
-int ouvrir_pour_ioctl(const std::string& chemin) {
-    return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+// The player's file itself, opened for the attribute calls: what is not a regular file is
+// refused before the open (a device may act on being opened), and what was opened is
+// looked at again, for the name may have changed in between. A link is never followed,
+// and nothing waits on a pipe. The FAT ioctls and fchmod then act on what was looked at.
+Resultat<int> ouvrir_le_fichier(const std::string& chemin, Etape etape) {
+    struct stat st {};
+    if (::lstat(chemin.c_str(), &st) != 0) {
+        return echec_errno(etape, errno);
+    }
+    if (auto e = pas_le_fichier(st, etape)) {
+        return *e;
+    }
+    const int fd =
+        ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP || err == ENXIO) {
+            if (::lstat(chemin.c_str(), &st) == 0) {
+                if (auto e = pas_le_fichier(st, etape)) {
+                    return *e;
+                }
+            }
+        }
+        return echec_errno(etape, err);
+    }
+    std::optional<Echec> refus;
+    if (::fstat(fd, &st) != 0) {
+        refus = echec_errno(etape, errno);
+    } else {
+        refus = pas_le_fichier(st, etape);
+    }
+    if (refus) {
+        ::close(fd);
+        return *refus;
+    }
+    return fd;
 }
 
 // /proc files announce no size: read to the end.
@@ -141,7 +183,7 @@ bool PlateformeLinux::est_racine(const std::string& dossier) {
 }
 
 Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& dossier,
-                                                           const std::string& nom) {
+                                                           const std::string& nom, Lien lien) {
     DIR* d = ::opendir(dossier.c_str());
     if (d == nullptr) {
         return echec_errno(Etape::listage, errno);
@@ -164,10 +206,13 @@ Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& do
             continue;
         }
         bool fichier = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            // The file list shows what opening the name reaches.
+        if (e->d_type == DT_UNKNOWN || (e->d_type == DT_LNK && lien == Lien::suivi)) {
+            // The file list shows what opening the name reaches; where links are refused,
+            // the entry itself.
             struct stat st {};
-            fichier = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            fichier =
+                ::fstatat(fd, e->d_name, &st, lien == Lien::suivi ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode);
         }
         if (fichier) {
             noms.push_back(n);
@@ -178,38 +223,36 @@ Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& do
 }
 
 Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
+    // One look, which is the measure: nothing is opened.
     struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0) {
+    if (::lstat(chemin.c_str(), &st) != 0) {
         return echec_errno(Etape::taille, errno);
     }
-    if (S_ISDIR(st.st_mode)) {
-        return echec_errno(Etape::taille, EISDIR);
+    if (auto e = pas_le_fichier(st, Etape::taille)) {
+        return *e;
     }
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 namespace {
 
-// Both attribute calls start alike: the file's place, then whether it lies on FAT. `fat`
-// gets a descriptor that the FAT ioctls take, `autre` the place of a file elsewhere.
+// Both attribute calls start alike: the file itself opened, then whether it lies on FAT.
+// `fat` and `autre` get the descriptor that was looked at.
 template <class T, class SurFat, class Ailleurs>
 Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat, Ailleurs autre) {
-    Descripteur lieu(designer(chemin));
-    if (lieu.get() < 0) {
-        return echec_errno(Etape::attributs, errno);
+    const auto ouvert = ouvrir_le_fichier(chemin, Etape::attributs);
+    if (!ouvert) {
+        return ouvert.echec();
     }
-    const auto est_fat = acces.est_fat(lieu.get());
+    Descripteur fd(*ouvert);
+    const auto est_fat = acces.est_fat(fd.get());
     if (!est_fat) {
         return est_fat.echec();
     }
     if (*est_fat) {
-        Descripteur fd(ouvrir_pour_ioctl(chemin));
-        if (fd.get() < 0) {
-            return echec_errno(Etape::attributs, errno);
-        }
         return fat(fd.get());
     }
-    return autre(lieu.get());
+    return autre(fd.get());
 }
 
 } // namespace
@@ -217,16 +260,16 @@ Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat
 Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
     return selon_systeme<void>(
         *fat_, chemin, [&](int fd) { return fat_->ecrire(fd, octet_fat(a)); },
-        [&](int lieu) -> Resultat<void> {
+        [&](int fd) -> Resultat<void> {
             // Elsewhere read-only is the lack of write permission; hidden and system have
             // no equivalent and are left aside.
             struct stat st {};
-            if (::fstat(lieu, &st) != 0) {
+            if (::fstat(fd, &st) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             const mode_t mode = st.st_mode & 07777;
             const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-            if (voulu != mode && ::chmod(chemin.c_str(), voulu) != 0) { // O_PATH takes no fchmod
+            if (voulu != mode && ::fchmod(fd, voulu) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             return {};
@@ -243,9 +286,9 @@ Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
             }
             return attributs_fat(*lu);
         },
-        [](int lieu) -> Resultat<Attributs> {
+        [](int fd) -> Resultat<Attributs> {
             struct stat st {};
-            if (::fstat(lieu, &st) != 0) {
+            if (::fstat(fd, &st) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             Attributs a;

@@ -151,8 +151,11 @@ void TestPasUnFichier::settings_du_baladeur() {
     };
     QVERIFY(f.demarrer());
     QVERIFY(fait);
-    QCOMPARE(f.textes(), (QStringList{QStringLiteral("attention 0"),
-                                      QStringLiteral("je ne reconnait pas l'ibead"), inconnu}));
+    QCOMPARE(f.textes(),
+             (QStringList{QStringLiteral("attention : la taille du fichier %1 ne peut pas être lue "
+                                         "(ce n'est pas un fichier ordinaire)")
+                              .arg(chemin),
+                          QStringLiteral("je ne reconnait pas l'ibead"), inconnu}));
     QVERIFY(!f.bouton("enreg_ibead")->isEnabled());
 }
 
@@ -167,7 +170,8 @@ void TestPasUnFichier::ecritures_refusees_data() {
 }
 
 // "Sauvegarde " and "Ecrire i-bead" into a name that leads to a pipe or a device: refused
-// at once in French, not one byte written, the link left in place.
+// at once in French, not one byte written, the link left in place. The backup's link is
+// followed, and what it leads to refused; on the player a link is refused as such.
 void TestPasUnFichier::ecritures_refusees() {
     QFETCH(QString, bouton);
     QFETCH(QString, genre);
@@ -191,8 +195,11 @@ void TestPasUnFichier::ecritures_refusees() {
     QCOMPARE(f.textes().size(), 1);
     const QString message = f.textes().front();
     QVERIFY2(message.contains(nom), qPrintable(message));
-    QVERIFY2(message.endsWith(QStringLiteral("ce n'est pas un fichier ordinaire")),
-             qPrintable(message));
+    const QString raison = bouton == QLatin1String("Command8")
+                               ? QStringLiteral("ce n'est pas un fichier ordinaire")
+                               : QStringLiteral("c'est un lien vers un autre fichier, pas le "
+                                                "fichier de l'i-bead lui-même");
+    QVERIFY2(message.endsWith(raison), qPrintable(message));
     char octet = 0;
     QCOMPARE(::read(lecteur, &octet, 1), ssize_t{0});
     ::close(lecteur);
