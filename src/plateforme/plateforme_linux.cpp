@@ -65,42 +65,32 @@ std::optional<Echec> pas_le_fichier(const struct stat& st, Etape etape) {
     return std::nullopt;
 }
 
-// The player's file itself, opened for the attribute calls: what is not a regular file is
-// refused before the open (a device may act on being opened), and what was opened is
-// looked at again, for the name may have changed in between. A link is never followed,
-// and nothing waits on a pipe. The FAT ioctls and fchmod then act on what was looked at.
-Resultat<int> ouvrir_le_fichier(const std::string& chemin, Etape etape) {
-    struct stat st {};
-    if (::lstat(chemin.c_str(), &st) != 0) {
-        return echec_errno(etape, errno);
-    }
-    if (auto e = pas_le_fichier(st, etape)) {
-        return *e;
-    }
-    const int fd =
-        ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+// The player's file itself, for the attribute calls: named without being opened (O_PATH:
+// no device acts on that, no read permission is needed, a pipe cannot hang) and without
+// following a link, then looked at through that descriptor, which the calls then act on.
+Resultat<int> designer_le_fichier(const std::string& chemin) {
+    const int fd = ::open(chemin.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        const int err = errno;
-        if (err == ELOOP || err == ENXIO) {
-            if (::lstat(chemin.c_str(), &st) == 0) {
-                if (auto e = pas_le_fichier(st, etape)) {
-                    return *e;
-                }
-            }
-        }
-        return echec_errno(etape, err);
+        return echec_errno(Etape::attributs, errno);
     }
+    struct stat st {};
     std::optional<Echec> refus;
     if (::fstat(fd, &st) != 0) {
-        refus = echec_errno(etape, errno);
+        refus = echec_errno(Etape::attributs, errno);
     } else {
-        refus = pas_le_fichier(st, etape);
+        refus = pas_le_fichier(st, Etape::attributs);
     }
     if (refus) {
         ::close(fd);
         return *refus;
     }
     return fd;
+}
+
+// The file an O_PATH descriptor names, as a path that leads to it and to nothing else: its
+// name is never looked up a second time. fchmod and ioctl take no O_PATH descriptor.
+std::string par_le_descripteur(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 // /proc files announce no size: read to the end.
@@ -236,23 +226,29 @@ Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
 
 namespace {
 
-// Both attribute calls start alike: the file itself opened, then whether it lies on FAT.
-// `fat` and `autre` get the descriptor that was looked at.
+// Both attribute calls start alike: the file itself named and looked at, then whether it
+// lies on FAT. `fat` gets a descriptor that the FAT ioctls take, opened from the one looked
+// at; `autre` the one looked at.
 template <class T, class SurFat, class Ailleurs>
 Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat, Ailleurs autre) {
-    const auto ouvert = ouvrir_le_fichier(chemin, Etape::attributs);
-    if (!ouvert) {
-        return ouvert.echec();
+    const auto designe = designer_le_fichier(chemin);
+    if (!designe) {
+        return designe.echec();
     }
-    Descripteur fd(*ouvert);
-    const auto est_fat = acces.est_fat(fd.get());
+    Descripteur lieu(*designe);
+    const auto est_fat = acces.est_fat(lieu.get());
     if (!est_fat) {
         return est_fat.echec();
     }
     if (*est_fat) {
+        Descripteur fd(::open(par_le_descripteur(lieu.get()).c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (fd.get() < 0) {
+            return echec_errno(Etape::attributs, errno);
+        }
         return fat(fd.get());
     }
-    return autre(fd.get());
+    return autre(lieu.get());
 }
 
 } // namespace
@@ -260,16 +256,16 @@ Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat
 Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attributs a) {
     return selon_systeme<void>(
         *fat_, chemin, [&](int fd) { return fat_->ecrire(fd, octet_fat(a)); },
-        [&](int fd) -> Resultat<void> {
+        [&](int lieu) -> Resultat<void> {
             // Elsewhere read-only is the lack of write permission; hidden and system have
             // no equivalent and are left aside.
             struct stat st {};
-            if (::fstat(fd, &st) != 0) {
+            if (::fstat(lieu, &st) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             const mode_t mode = st.st_mode & 07777;
             const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-            if (voulu != mode && ::fchmod(fd, voulu) != 0) {
+            if (voulu != mode && ::chmod(par_le_descripteur(lieu).c_str(), voulu) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             return {};
@@ -286,9 +282,9 @@ Resultat<Attributs> PlateformeLinux::lire_attributs(const std::string& chemin) {
             }
             return attributs_fat(*lu);
         },
-        [](int fd) -> Resultat<Attributs> {
+        [](int lieu) -> Resultat<Attributs> {
             struct stat st {};
-            if (::fstat(fd, &st) != 0) {
+            if (::fstat(lieu, &st) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             Attributs a;
