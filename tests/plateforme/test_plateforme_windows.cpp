@@ -405,6 +405,90 @@ TEST_F(PlateformeWindowsTest, EcritureDuFichierDuLecteur) {
     EXPECT_EQ(relu, image);
 }
 
+// A link made where the test's folder lies; false, with the system's reason, where the
+// system or Wine cannot make one.
+bool lien(const std::string& cible, const std::string& nom, DWORD& raison) {
+    if (::CreateSymbolicLinkW(large(nom).c_str(), large(cible).c_str(),
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return true;
+    }
+    raison = ::GetLastError();
+    return false;
+}
+
+// A link in the player's place is not the player's file: not listed on a drive's root,
+// not measured, its target's attributes and bytes never touched. Beside the program a
+// link to a file is the user's own, listed and followed; one that leads nowhere is no
+// backup.
+TEST_F(PlateformeWindowsTest, UnLienALaPlaceDuFichier) {
+    const std::string racine = creer_dossier(dossier_ + "\\racine");
+    const std::string ailleurs = creer_fichier(dossier_ + "\\ailleurs.dat", 600);
+    const std::string nom = racine + "\\settings.dat";
+    DWORD raison = 0;
+    if (!lien(ailleurs, nom, raison)) {
+        GTEST_SKIP() << "no symbolic link can be made here (error " << raison << ")";
+    }
+    crees_.push_back(nom);
+    const DWORD vu = ::GetFileAttributesW(large(nom).c_str());
+    if (vu == INVALID_FILE_ATTRIBUTES || (vu & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "the link made does not show as one (attributes " << vu << ")";
+    }
+    const DWORD cible_avant = ::GetFileAttributesW(large(ailleurs).c_str());
+
+    EXPECT_TRUE(p_.lister(racine, "settings.dat", Lien::refuse).valeur().empty());
+    EXPECT_EQ(p_.lister(racine, "settings.dat", Lien::suivi).valeur(), Noms{"settings.dat"});
+    EXPECT_EQ(p_.taille(nom).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.fixer_attributs(nom, {true, true, true}).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.lire_attributs(nom).echec().code, Erreur::lien);
+    Tampon t{};
+    t.fill(0x42);
+    EXPECT_EQ(p_.ecrire_fichier(nom, t, nullptr, Lien::refuse).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.lire_fichier(nom, t, Lien::refuse).echec().code, Erreur::lien);
+    EXPECT_EQ(::GetFileAttributesW(large(ailleurs).c_str()), cible_avant);
+    EXPECT_EQ(p_.taille(ailleurs).valeur(), 600u);
+    Tampon relu{};
+    ASSERT_EQ(p_.lire_fichier(ailleurs, relu).valeur(), 600u);
+    EXPECT_EQ(relu[0], 'x');
+    // Followed, as for the backup.
+    ASSERT_TRUE(p_.ecrire_fichier(nom, t, nullptr).ok());
+    ASSERT_EQ(p_.lire_fichier(ailleurs, relu).valeur(), 600u);
+    EXPECT_EQ(relu, t);
+
+    // Leading nowhere, or into a missing folder: no backup, and no write makes its target.
+    const std::string mort = racine + "\\Settings.Dat.mort";
+    const std::string perdu = racine + "\\perdu.dat";
+    ASSERT_TRUE(lien(dossier_ + "\\absent.dat", mort, raison)) << raison;
+    crees_.push_back(mort);
+    ASSERT_TRUE(lien(dossier_ + "\\absent\\cible.dat", perdu, raison)) << raison;
+    crees_.push_back(perdu);
+    EXPECT_TRUE(p_.lister(racine, "Settings.Dat.mort", Lien::suivi).valeur().empty());
+    for (const auto& l : {mort, perdu}) {
+        SCOPED_TRACE(l);
+        bool cree = true;
+        const auto r = p_.ecrire_fichier(l, t, &cree);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
+        EXPECT_FALSE(cree);
+    }
+    EXPECT_EQ(::GetFileAttributesW(large(dossier_ + "\\absent.dat").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW(large(dossier_ + "\\absent").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A drive letter whose drive is gone is no root: the write checks it before anything.
+TEST_F(PlateformeWindowsTest, UnLecteurDebrancheNEstPlusUneRacine) {
+    const std::string absent = variable("IBEAD_LECTEUR_ABSENT");
+    if (absent.empty()) {
+        GTEST_SKIP() << "IBEAD_LECTEUR_ABSENT vient de scripts/test-windows";
+    }
+    EXPECT_FALSE(p_.est_racine(absent + "\\"));
+    EXPECT_TRUE(p_.est_racine(lettre_du_dossier() + "\\"));
+    const std::string libre = lettre_libre();
+    if (!libre.empty()) {
+        EXPECT_FALSE(p_.est_racine(libre + "\\"));
+    }
+}
+
 TEST_F(PlateformeWindowsTest, DossierDuProgramme) {
     const std::string d = p_.dossier_programme();
     ASSERT_FALSE(d.empty());
