@@ -56,10 +56,18 @@ Resultat<HANDLE> ouvrir_le_fichier(const std::wstring& chemin) {
     if (auto e = pas_le_fichier(vu, Etape::attributs)) {
         return *e;
     }
-    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const auto ouvrir = [&chemin](DWORD acces) {
+        return ::CreateFileW(
+            chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    };
+    HANDLE h = ouvrir(FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+    // Wine refuses the right to write the attributes of a read-only file, yet changes them
+    // through a handle opened without it, as its own SetFileAttributesW does. Windows gives
+    // that right whatever the attributes.
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        h = ouvrir(FILE_READ_ATTRIBUTES | SYNCHRONIZE);
+    }
     if (h == INVALID_HANDLE_VALUE) {
         return echec_dernier(Etape::attributs);
     }

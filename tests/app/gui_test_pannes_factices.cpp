@@ -268,9 +268,9 @@ void TestPannesFactices::sauvegarde_sans_image() {
     const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
     const QByteArray bonne = octets(image(valeurs_b));
     QVERIFY(ecrire(sauvegarde, bonne));
-    b.plateforme.panne = [etape = etape.toStdString()](
-                             const std::string& operation,
-                             const std::string& chemin) -> std::optional<ibead::Echec> {
+    b.plateforme.panne =
+        [etape = etape.toStdString()](const std::string& operation,
+                                      const std::string& chemin) -> std::optional<ibead::Echec> {
         if (operation == etape && chemin.find("/programme/") == std::string::npos) {
             return ibead::echec_errno(ibead::Etape::ouverture, EACCES);
         }

@@ -251,9 +251,8 @@ void TestPannesWindows::tubes_a_la_place_des_fichiers() {
     class PlateformeTubes : public PlateformeEssai {
     public:
         using PlateformeEssai::lister;
-        ibead::Resultat<std::vector<std::string>> lister(const std::string& dossier,
-                                                         const std::string& nom,
-                                                         ibead::Lien lien) override {
+        ibead::Resultat<std::vector<std::string>>
+        lister(const std::string& dossier, const std::string& nom, ibead::Lien lien) override {
             if (dossier == programme) {
                 return std::vector<std::string>{nom}; // the backup, as a listing would show it
             }

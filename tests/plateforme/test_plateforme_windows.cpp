@@ -118,8 +118,10 @@ TEST_F(PlateformeWindowsTest, LecteursDansLOrdreDesLettres) {
     ASSERT_FALSE(l.empty());
     EXPECT_TRUE(std::is_sorted(l.begin(), l.end()));
     EXPECT_EQ(std::adjacent_find(l.begin(), l.end()), l.end()) << "chaque lecteur une fois";
+    // Every drive listed is a root, but one whose folder is gone (a player unplugged).
+    const std::string absent = variable("IBEAD_LECTEUR_ABSENT");
     for (const auto& r : l) {
-        EXPECT_TRUE(p_.est_racine(r)) << r;
+        EXPECT_EQ(p_.est_racine(r), r != absent + "\\") << r;
     }
     EXPECT_TRUE(contient(l, lettre_du_dossier() + "\\"));
     if (sous_wine()) {
