@@ -4,7 +4,8 @@
 // The real Windows layer on the machine's own drives and on real files in a temporary
 // folder whose name is not ASCII. Under Wine (scripts/test-windows), IBEAD_LECTEUR_PRET
 // names a drive whose root is an empty folder of the test's own, IBEAD_LECTEUR_ABSENT a
-// drive whose folder is missing, as for a player that was unplugged.
+// drive whose folder is missing, as for a player that was unplugged, IBEAD_LECTEUR_NU a drive
+// that keeps read-only but not hidden and system.
 
 #include "commun/erreurs_windows.h"
 #include "plateforme/fichier.h"
@@ -489,6 +490,36 @@ TEST_F(PlateformeWindowsTest, UnLecteurDebrancheNEstPlusUneRacine) {
     if (!libre.empty()) {
         EXPECT_FALSE(p_.est_racine(libre + "\\"));
     }
+}
+
+// A drive that keeps read-only but drops hidden and system (IBEAD_LECTEUR_NU, which
+// scripts/test-windows mounts where Wine cannot keep them): the player's file is unlocked,
+// written and protected as off FAT on Linux, not refused for the two bits it cannot hold.
+TEST_F(PlateformeWindowsTest, UnDisqueSansCacheNiSystemeEstEcritCommeSousLinux) {
+    const std::string lecteur = variable("IBEAD_LECTEUR_NU");
+    if (lecteur.empty()) {
+        GTEST_SKIP() << "IBEAD_LECTEUR_NU names no such drive (scripts/test-windows mounts one "
+                        "as root)";
+    }
+    const std::string f = creer_fichier(lecteur + "\\settings.dat", 600);
+    ASSERT_TRUE(::SetFileAttributesW(large(f).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    if ((::GetFileAttributesW(large(f).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0) {
+        GTEST_SKIP() << lecteur << " keeps hidden: not the drive this test needs";
+    }
+    Tampon t{};
+    t.fill(0x37);
+    ASSERT_TRUE(p_.fixer_attributs(f, {true, true, true}).ok());
+    EXPECT_TRUE(p_.lire_attributs(f).valeur().lecture_seule);
+    EXPECT_FALSE(ecrire_fichier(f, t).ok()) << "read-only is kept";
+    const auto ouvert = p_.fixer_attributs(f, {true, true, false});
+    ASSERT_TRUE(ouvert.ok()) << ouvert.echec().code.message();
+    ASSERT_TRUE(ecrire_fichier(f, t).ok());
+    const auto protege = p_.fixer_attributs(f, {true, true, true});
+    ASSERT_TRUE(protege.ok()) << protege.echec().code.message();
+    EXPECT_EQ(p_.lire_attributs(f).valeur(), (Attributs{false, false, true}));
+    Tampon relu{};
+    ASSERT_EQ(lire_fichier(f, relu).valeur(), 600u);
+    EXPECT_EQ(relu, t);
 }
 
 TEST_F(PlateformeWindowsTest, DossierDuProgramme) {
