@@ -277,12 +277,16 @@ void BM_balayage_trois_muets(benchmark::State& state) {
 BENCHMARK(BM_balayage_trois_muets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_balayage_systeme(benchmark::State& state) {
-    auto p = plateforme_systeme();
+    const std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-table-");
+    int ecartes = 0;
+    auto p = banc::plateforme_de_la_machine(dossier, ecartes);
     state.counters["lecteurs"] = static_cast<double>(p->lecteurs().size());
+    state.counters["ecartes"] = ecartes;
     for (auto _ : state) {
         auto racine = balayer(*p, "settings.dat").racine;
         benchmark::DoNotOptimize(racine);
     }
+    banc::supprimer_arbre(dossier);
 }
 BENCHMARK(BM_balayage_systeme)->Unit(benchmark::kMicrosecond);
 

@@ -182,8 +182,12 @@ void BM_balayage_form1_factice_50(benchmark::State& state) {
 BENCHMARK(BM_balayage_form1_factice_50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_balayage_form1_systeme(benchmark::State& state) {
-    auto p = plateforme_systeme();
+    const std::string dossier = banc::dossier_temporaire("/tmp", "ibead-bench-table-");
+    int ecartes = 0;
+    auto p = banc::plateforme_de_la_machine(dossier, ecartes);
+    state.counters["ecartes"] = ecartes;
     balayage_form1(state, *p);
+    banc::supprimer_arbre(dossier);
 }
 BENCHMARK(BM_balayage_form1_systeme)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

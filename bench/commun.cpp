@@ -3,6 +3,8 @@
 
 #include "commun.h"
 
+#include "plateforme/montages.h"
+#include "plateforme/plateforme_linux.h"
 #include "settings/champs.h"
 #include "settings/encodages.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -153,6 +156,29 @@ std::string dossier_executable() {
         return "./";
     }
     return p.parent_path().string() + '/';
+}
+
+std::unique_ptr<Plateforme> plateforme_de_la_machine(const std::string& dossier, int& ecartes) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::stringstream texte;
+    texte << table.rdbuf();
+    PlateformeLinux machine;
+    std::string gardees;
+    ecartes = 0;
+    for (std::string ligne; std::getline(texte, ligne);) {
+        const auto montages = lire_montages(ligne);
+        if (montages.size() == 1 && !systeme_pseudo(montages.front().type)) {
+            const auto l = machine.lister(montages.front().point, "settings.dat", Lien::refuse);
+            if (l && !l->empty()) {
+                ++ecartes;
+                continue;
+            }
+        }
+        gardees += ligne + '\n';
+    }
+    const std::string chemin = dossier + "mountinfo";
+    ecrire_texte(chemin, gardees);
+    return std::make_unique<PlateformeLinux>(acces_fat_noyau(), chemin);
 }
 
 } // namespace ibead::banc

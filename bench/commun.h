@@ -5,9 +5,11 @@
 // Fixtures shared by the benchmarks: scratch folders, settings images, a station list of
 // the size users meet. No Qt.
 
+#include "plateforme/plateforme.h"
 #include "settings/tampon.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace ibead::banc {
@@ -37,5 +39,11 @@ Stations generer_stations(int nb_villes, int index_grande, int nb_grande);
 
 // Folder of the running executable, ending with '/'.
 std::string dossier_executable();
+
+// The machine's own drives, for the scans that time them, on a table given to the
+// platform: the machine's mount table less every drive whose root holds a settings.dat,
+// so that a player-like drive that another job left mounted cannot change what they find.
+// `ecartes` gets how many were left out. The table lives in `dossier`.
+std::unique_ptr<Plateforme> plateforme_de_la_machine(const std::string& dossier, int& ecartes);
 
 } // namespace ibead::banc

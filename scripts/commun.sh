@@ -40,6 +40,23 @@ installer_paquets() {
             apt-get install -y -q --no-install-recommends "${manquants[@]}"
 }
 
+# The machine's devices that tests come nearest to: their type, mode and owner, one line
+# each, to compare before and after a run. No test may change them.
+peripheriques_du_systeme() {
+    stat -c '%n %F %a %U:%G' /dev/null /dev/zero /dev/full 2>&1
+}
+
+# verifier_peripheriques AVANT: fails, saying what changed, when they differ from AVANT.
+verifier_peripheriques() {
+    local apres
+    apres=$(peripheriques_du_systeme)
+    if [[ $apres != "$1" ]]; then
+        echo "ÉCHEC : les tests ont changé des périphériques du système :" >&2
+        diff <(echo "$1") <(echo "$apres") >&2
+        return 1
+    fi
+}
+
 # configurer DOSSIER [options de cmake...]
 configurer() {
     local dossier=$1

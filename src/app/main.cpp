@@ -10,7 +10,14 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+#ifndef _WIN32
+    // A standard error that nobody reads any more must not end the program: Qt's warnings
+    // and ours go there. A write to a closed pipe then fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ibead::icone_programme());
     // Qt's own texts in French and the window's font, before any window is built; without

@@ -48,8 +48,10 @@ Baladeur::trouver(const std::function<void(const std::string& trouve)>& apres_li
     }
     racine = avec_separateur(sans_espaces(racine), plateforme_.separateur());
     // The name as the drive lists it: a FAT drive on Linux may show SETTINGS.DAT.
-    chemin_ibead = racine + nom;
-    chemin_actif = chemin_ibead;
+    chemin_ibead_ = racine + nom;
+    chemin_actif_ = chemin_ibead_;
+    charge_la_sauvegarde_ = false;
+    racine_ = racine;
     return racine;
 }
 
@@ -59,24 +61,34 @@ void Baladeur::designer(std::string chemin) {
 }
 
 Resultat<std::uint64_t, Panne> Baladeur::mesurer() {
-    auto t = plateforme_.taille(chemin_ibead);
+    auto t = plateforme_.taille(chemin_ibead_);
     if (!t) {
-        return Panne{Pas::mesure, chemin_ibead, t.echec()};
+        return Panne{Pas::mesure, chemin_ibead_, t.echec()};
     }
     return t.valeur();
 }
 
 Resultat<std::size_t, Panne> Baladeur::charger_image() {
-    auto lus = plateforme_.lire_fichier(chemin_actif, tampon);
+    auto lus = plateforme_.lire_fichier(chemin_actif_, tampon_,
+                                        charge_la_sauvegarde_ ? Lien::suivi : Lien::refuse);
     if (!lus) {
-        return Panne{Pas::lecture, chemin_actif, lus.echec()};
+        return Panne{Pas::lecture, chemin_actif_, lus.echec()};
+    }
+    if (lus.valeur() > 0) {
+        image_remplie_ = true;
     }
     return lus.valeur();
 }
 
 Resultat<void, Panne> Baladeur::ecrire() {
-    chemin_actif = chemin_ibead;
-    const std::string chemin = chemin_ibead;
+    // Asked again at each write: on Linux the mount table says it, on Windows the drive.
+    if (!racine_.empty() && !plateforme_.est_racine(racine_)) {
+        return Panne{Pas::connexion, chemin_ibead_,
+                     echec_ibead(Etape::ouverture, Erreur::plus_connecte)};
+    }
+    chemin_actif_ = chemin_ibead_;
+    charge_la_sauvegarde_ = false;
+    const std::string chemin = chemin_ibead_;
     const Attributs proteges{true, true, true};
 
     if (const auto t = plateforme_.taille(chemin); !t) {
@@ -92,7 +104,7 @@ Resultat<void, Panne> Baladeur::ecrire() {
     if (const auto r = plateforme_.fixer_attributs(chemin, Attributs{true, true, false}); !r) {
         return echoue(Pas::deprotection, r.echec());
     }
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, nullptr); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon_, nullptr, Lien::refuse); !r) {
         return echoue(Pas::ecriture, r.echec());
     }
     if (const auto r = plateforme_.fixer_attributs(chemin, proteges); !r) {
@@ -104,8 +116,11 @@ Resultat<void, Panne> Baladeur::ecrire() {
 
 Resultat<void, Panne> Baladeur::sauvegarder() {
     const std::string chemin = chemin_sauvegarde();
+    if (!image_remplie_) {
+        return Panne{Pas::sauvegarde, chemin, echec_ibead(Etape::ecriture, Erreur::rien_de_lu)};
+    }
     bool nouvelle = false;
-    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon, &nouvelle); !r) {
+    if (const auto r = plateforme_.ecrire_fichier(chemin, tampon_, &nouvelle, Lien::suivi); !r) {
         // A backup created by this failed write (a full disk) holds nothing: removed, it
         // cannot pass for a backup later.
         if (nouvelle) {
@@ -118,7 +133,7 @@ Resultat<void, Panne> Baladeur::sauvegarder() {
 
 std::string Baladeur::chemin_sauvegarde() {
     std::string nom = nom_settings;
-    if (const auto l = plateforme_.lister(dossier_programme_, nom);
+    if (const auto l = plateforme_.lister(dossier_programme_, nom, Lien::suivi);
         l && l->size() == 1 && l->front() != nom) {
         nom = l->front();
     }
@@ -126,12 +141,13 @@ std::string Baladeur::chemin_sauvegarde() {
 }
 
 bool Baladeur::sauvegarde_presente() {
-    const auto l = plateforme_.lister(dossier_programme_, nom_settings);
+    const auto l = plateforme_.lister(dossier_programme_, nom_settings, Lien::suivi);
     return l && l->size() == 1;
 }
 
 Resultat<std::size_t, Panne> Baladeur::restaurer() {
-    chemin_actif = chemin_sauvegarde();
+    chemin_actif_ = chemin_sauvegarde();
+    charge_la_sauvegarde_ = true;
     return charger_image();
 }
 

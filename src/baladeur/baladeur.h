@@ -24,10 +24,11 @@ enum class Pas {
     recherche,    // no drive holds the player
     mesure,       // the file's size could not be read
     lecture,      // the file could not be read into the image
+    connexion,    // the player's drive is no longer mounted where it was found
     deprotection, // read-only could not be taken off before writing
     ecriture,     // the bytes could not be written to the player
     protection,   // the protection could not be put back after writing
-    sauvegarde,   // the backup could not be written
+    sauvegarde,   // the backup could not be written, or there was nothing to save
 };
 
 struct Panne {
@@ -42,6 +43,8 @@ public:
 
     // Scans the drives for the player. On success the player's path is the file found and
     // it becomes the path to load; gives the root it lies on, ending with the separator.
+    // The player's file is the drive's own regular file: a link there is refused by every
+    // step that reads, measures, protects or writes it.
     // `apres_listage` as in `balayer`.
     Resultat<std::string, Panne>
     trouver(const std::function<void(const std::string& trouve)>& apres_listage = {});
@@ -55,13 +58,17 @@ public:
     // Reads the path to load into the image; gives the number of bytes read.
     Resultat<std::size_t, Panne> charger_image();
 
-    // The image onto the player, which becomes the path to load. The file is never
-    // created: a drive gone may leave its empty mount folder. Read-only comes off for the
-    // write and goes back on whatever happens, as long as the file is there.
+    // The image onto the player, which becomes the path to load. First the player's root
+    // must still be a mounted drive's: a drive gone leaves its mount folder, which may hold
+    // a file of its own; then nothing at all is done (Pas::connexion), and the path to load
+    // stays. The file is never created. Read-only comes off for the write and goes back on
+    // whatever happens, as long as the file is there.
     Resultat<void, Panne> ecrire();
 
-    // The image into the backup beside the program. A copy that this failed write created
-    // is removed (it holds nothing); whatever was there before stays.
+    // The image into the backup beside the program. Refused, with nothing written, while no
+    // load has read a byte into the image: zeros that no file filled would replace a good
+    // backup. A copy that this failed write created is removed (it holds nothing); whatever
+    // was there before stays.
     Resultat<void, Panne> sauvegarder();
 
     // The backup beside the program, under the name it already has when one file of that
@@ -73,10 +80,10 @@ public:
     // The backup becomes the path to load, and is loaded.
     Resultat<std::size_t, Panne> restaurer();
 
-    Tampon& image() { return tampon; }
-    const Tampon& image() const { return tampon; }
-    const std::string& chemin_du_baladeur() const { return chemin_ibead; }
-    const std::string& chemin_a_charger() const { return chemin_actif; }
+    Tampon& image() { return tampon_; }
+    const Tampon& image() const { return tampon_; }
+    const std::string& chemin_du_baladeur() const { return chemin_ibead_; }
+    const std::string& chemin_a_charger() const { return chemin_actif_; }
     // Ends with the separator.
     const std::string& dossier_programme() const { return dossier_programme_; }
     // For what reads beside the program through the platform (the station list).
@@ -84,11 +91,17 @@ public:
 
 private:
     Plateforme& plateforme_;
-    Tampon tampon{};
+    Tampon tampon_{};
     // The system's own paths, as the scan found them.
-    std::string chemin_ibead;
-    std::string chemin_actif;
+    std::string chemin_ibead_;
+    std::string chemin_actif_;
     std::string dossier_programme_;
+    // The root the scan accepted; empty for a file not found by the scan.
+    std::string racine_;
+    // The path to load is the backup, whose links are the user's own and followed.
+    bool charge_la_sauvegarde_ = false;
+    // Some load has read at least one byte into the image.
+    bool image_remplie_ = false;
 };
 
 } // namespace ibead

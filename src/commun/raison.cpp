@@ -142,6 +142,14 @@ const char* mot_errno(int err) {
     case ECANCELED:
         return "l'opération a été annulée";
 #endif
+#ifdef EBADMSG
+    case EBADMSG:
+        return "le fichier est endommagé sur le disque";
+#endif
+#ifdef EMEDIUMTYPE
+    case EMEDIUMTYPE:
+        return "le support du lecteur n'est pas du bon type";
+#endif
     default:
         return nullptr;
     }
@@ -247,8 +255,19 @@ const char* mot_windows(DWORD err) {
 std::string raison_echec(std::error_code code) {
     const char* mot = nullptr;
     if (code.category() == categorie_ibead()) {
-        if (code == Erreur::pas_un_fichier_ordinaire) {
+        switch (static_cast<Erreur>(code.value())) {
+        case Erreur::pas_un_fichier_ordinaire:
             mot = "ce n'est pas un fichier ordinaire";
+            break;
+        case Erreur::lien:
+            mot = "c'est un lien vers un autre fichier, pas le fichier de l'i-bead lui-même";
+            break;
+        case Erreur::plus_connecte:
+            mot = "l'i-bead n'est plus connecté";
+            break;
+        case Erreur::rien_de_lu:
+            mot = "aucun fichier n'a encore pu être lu : il n'y a rien à sauvegarder";
+            break;
         }
     } else if (code.category() == std::generic_category()) {
         mot = mot_errno(code.value());

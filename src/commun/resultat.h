@@ -74,14 +74,26 @@ inline Echec echec_errno(Etape etape, int err) {
 // Failures that no system has a code for.
 enum class Erreur {
     pas_un_fichier_ordinaire = 1, // a pipe, a device, a socket: reading it may never end
+    lien = 2,                     // a link where the player's own file must be: it leads elsewhere
+    plus_connecte = 3,            // the player's root is no longer a mounted drive's
+    rien_de_lu = 4,               // no file has put a byte into the image yet
 };
 
 class CategorieIbead : public std::error_category {
 public:
     const char* name() const noexcept override { return "ibead"; }
     std::string message(int valeur) const override {
-        return valeur == static_cast<int>(Erreur::pas_un_fichier_ordinaire) ? "not a regular file"
-                                                                            : "unknown error";
+        switch (static_cast<Erreur>(valeur)) {
+        case Erreur::pas_un_fichier_ordinaire:
+            return "not a regular file";
+        case Erreur::lien:
+            return "a symbolic link, not the file itself";
+        case Erreur::plus_connecte:
+            return "the drive is no longer mounted";
+        case Erreur::rien_de_lu:
+            return "nothing was read into the image";
+        }
+        return "unknown error";
     }
 };
 

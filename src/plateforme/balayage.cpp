@@ -14,7 +14,7 @@ void Plateforme::sonder(const std::vector<std::string>& lecteurs, const std::str
     for (std::size_t k = 0; k < lecteurs.size(); ++k) {
         Sondage s{dossier_courant(lecteurs[k]), echec_errno(Etape::listage, ENOENT)};
         if (s.dossier && !s.dossier.valeur().empty()) {
-            s.fichiers = lister(s.dossier.valeur(), nom);
+            s.fichiers = lister(s.dossier.valeur(), nom, Lien::refuse);
         }
         reponse(k, std::move(s));
     }

@@ -122,7 +122,7 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
             const std::lock_guard verrou(s.m);
             s.dossier.emplace(std::move(d));
         }
-        auto f = ouvert ? interne->lister(dossier, nom) : sans_listage(ENOENT);
+        auto f = ouvert ? interne->lister(dossier, nom, Lien::refuse) : sans_listage(ENOENT);
         const std::lock_guard verrou(s.m);
         s.fichiers.emplace(std::move(f));
         s.fini.notify_all();
@@ -188,13 +188,13 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
 }
 
 Resultat<std::vector<std::string>> PlateformeDelai::lister(const std::string& dossier,
-                                                           const std::string& nom) {
+                                                           const std::string& nom, Lien lien) {
     // Right after its drive answered, a listing has what is left of that drive's time.
     const auto echeance = dossier == dossier_sonde_ ? echeance_sonde_ : horloge::now() + delai_;
     dossier_sonde_.clear();
     return sonder_appel<std::vector<std::string>>(
         attente_, "lister:" + dossier + '\0' + nom, Etape::listage, echeance,
-        [interne = interne_, dossier, nom] { return interne->lister(dossier, nom); });
+        [interne = interne_, dossier, nom, lien] { return interne->lister(dossier, nom, lien); });
 }
 
 Resultat<std::uint64_t> PlateformeDelai::taille(const std::string& chemin) {
@@ -223,13 +223,14 @@ int PlateformeDelai::en_attente() const {
 }
 
 Resultat<std::size_t> PlateformeDelai::lire_fichier(const std::string& chemin,
-                                                    std::span<std::uint8_t> octets) {
-    return interne_->lire_fichier(chemin, octets);
+                                                    std::span<std::uint8_t> octets, Lien lien) {
+    return interne_->lire_fichier(chemin, octets, lien);
 }
 
 Resultat<void> PlateformeDelai::ecrire_fichier(const std::string& chemin,
-                                               std::span<const std::uint8_t> octets, bool* cree) {
-    return interne_->ecrire_fichier(chemin, octets, cree);
+                                               std::span<const std::uint8_t> octets, bool* cree,
+                                               Lien lien) {
+    return interne_->ecrire_fichier(chemin, octets, cree, lien);
 }
 
 Resultat<void> PlateformeDelai::supprimer(const std::string& chemin) {

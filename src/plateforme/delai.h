@@ -36,15 +36,18 @@ public:
     // runs out is a drive not ready (a folder given in time still counts).
     void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
                 const std::function<void(std::size_t, Sondage)>& reponse) override;
-    Resultat<std::vector<std::string>> lister(const std::string& dossier,
-                                              const std::string& nom) override;
+    using Plateforme::ecrire_fichier;
+    using Plateforme::lire_fichier;
+    using Plateforme::lister;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier, const std::string& nom,
+                                              Lien lien) override;
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;
-    Resultat<std::size_t> lire_fichier(const std::string& chemin,
-                                       std::span<std::uint8_t> octets) override;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                       Lien lien) override;
     Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                                  bool* cree) override;
+                                  bool* cree, Lien lien) override;
     Resultat<void> supprimer(const std::string& chemin) override;
     Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
     std::string dossier_programme() override;

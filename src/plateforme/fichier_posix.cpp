@@ -29,8 +29,12 @@ namespace {
 
 // Whether the entry can be read to its end without waiting. A pipe without a writer, a
 // terminal or a device may keep an open or a read waiting for ever, and some devices act
-// on being opened: they are refused before any open.
+// on being opened: they are refused before any open. A link is seen here only when links
+// are refused.
 std::optional<Echec> pas_ordinaire(mode_t mode) {
+    if (S_ISLNK(mode)) {
+        return echec_ibead(Etape::ouverture, Erreur::lien);
+    }
     if (S_ISDIR(mode)) {
         return echec_errno(Etape::ouverture, EISDIR);
     }
@@ -40,12 +44,38 @@ std::optional<Echec> pas_ordinaire(mode_t mode) {
     return std::nullopt;
 }
 
+// What the name is, as the open will find it.
+int regarder(const std::string& chemin, Lien lien, struct stat& st) {
+    return lien == Lien::suivi ? ::stat(chemin.c_str(), &st) : ::lstat(chemin.c_str(), &st);
+}
+
+int sans_lien(Lien lien) {
+    return lien == Lien::refuse ? O_NOFOLLOW : 0;
+}
+
+// Why an open failed. A pipe without a reader or a socket answers ENXIO to an open for
+// writing, the system's words for a missing device; a link that leads nowhere is not
+// followed to create its target, which a failed write would leave behind half written; a
+// link met where links are refused answers ELOOP.
+Echec echec_ouverture(const std::string& chemin, int err, Lien lien) {
+    struct stat st {};
+    if ((err == ENXIO || err == ELOOP) && regarder(chemin, lien, st) == 0) {
+        if (auto e = pas_ordinaire(st.st_mode)) {
+            return *e;
+        }
+    }
+    if (err == ENOENT && ::lstat(chemin.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+    }
+    return echec_errno(Etape::ouverture, err);
+}
+
 // A regular file opened for reading. The open itself does not wait, since the entry may
 // have become a pipe since it was looked at; what it opened is looked at again, and only
 // then are the reads made to wait as usual.
-Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
+Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels, Lien lien) {
     struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0) {
+    if (regarder(chemin, lien, st) != 0) {
         return echec_errno(Etape::ouverture, errno);
     }
     if (auto e = pas_ordinaire(st.st_mode)) {
@@ -53,10 +83,11 @@ Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& a
     }
     int fd;
     do {
-        fd = appels.ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+        fd = appels.ouvrir(chemin.c_str(),
+                           O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | sans_lien(lien), 0);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return echec_errno(Etape::ouverture, errno);
+        return echec_ouverture(chemin, errno, lien);
     }
     std::optional<Echec> refus;
     if (::fstat(fd, &st) != 0) {
@@ -76,13 +107,14 @@ Resultat<int> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& a
 
 } // namespace
 
-Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
-    return lire_fichier(chemin, octets, AppelsFichier{});
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                   Lien lien) {
+    return lire_fichier(chemin, octets, AppelsFichier{}, lien);
 }
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
-                                   const AppelsFichier& appels) {
-    const auto ouvert = ouvrir_ordinaire(chemin, appels);
+                                   const AppelsFichier& appels, Lien lien) {
+    const auto ouvert = ouvrir_ordinaire(chemin, appels, lien);
     if (!ouvert) {
         return ouvert.echec();
     }
@@ -120,35 +152,21 @@ int ouvrir_ecriture(const AppelsFichier& appels, const std::string& chemin, int 
     return fd;
 }
 
-// Why an open for writing failed. A pipe without a reader or a socket answers ENXIO, the
-// system's words for a missing device; a link that leads nowhere is not followed to create
-// its target, which a failed write would leave behind half written.
-Echec echec_ouverture(const std::string& chemin, int err) {
-    struct stat st {};
-    if (err == ENXIO && ::stat(chemin.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
-    }
-    if (err == ENOENT && ::lstat(chemin.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
-    }
-    return echec_errno(Etape::ouverture, err);
-}
-
 } // namespace
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree) {
-    return ecrire_fichier(chemin, octets, cree, AppelsFichier{});
+                              bool* cree, Lien lien) {
+    return ecrire_fichier(chemin, octets, cree, AppelsFichier{}, lien);
 }
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree, const AppelsFichier& appels) {
+                              bool* cree, const AppelsFichier& appels, Lien lien) {
     if (cree != nullptr) {
         *cree = false;
     }
     // Some devices act on being opened: what is there is looked at first, and what was
     // opened again below, since the entry may change in between.
-    if (struct stat st{}; ::stat(chemin.c_str(), &st) == 0) {
+    if (struct stat st{}; regarder(chemin, lien, st) == 0) {
         if (auto e = pas_ordinaire(st.st_mode)) {
             return *e;
         }
@@ -158,12 +176,13 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     // only an O_EXCL creation counts as made here. A file that appears between the two is
     // opened as it is, and counts as not made.
     bool nouveau = false;
-    int fd_brut = ouvrir_ecriture(appels, chemin, 0);
+    const int suivre = sans_lien(lien);
+    int fd_brut = ouvrir_ecriture(appels, chemin, suivre);
     if (fd_brut < 0 && errno == ENOENT) {
         fd_brut = ouvrir_ecriture(appels, chemin, O_CREAT | O_EXCL);
         nouveau = fd_brut >= 0;
         if (fd_brut < 0 && errno == EEXIST) {
-            fd_brut = ouvrir_ecriture(appels, chemin, 0);
+            fd_brut = ouvrir_ecriture(appels, chemin, suivre);
         }
     }
     if (cree != nullptr) {
@@ -171,7 +190,7 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     }
     Descripteur fd(fd_brut);
     if (!fd.valide()) {
-        return echec_ouverture(chemin, errno);
+        return echec_ouverture(chemin, errno, lien);
     }
     // Not one byte into a pipe that has a reader, nor into a device.
     if (struct stat st{}; ::fstat(fd.get(), &st) != 0) {
@@ -259,7 +278,7 @@ Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chem
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
                                                          const AppelsFichier& appels) {
-    const auto ouvert = ouvrir_ordinaire(chemin, appels);
+    const auto ouvert = ouvrir_ordinaire(chemin, appels, Lien::suivi);
     if (!ouvert) {
         return ouvert.echec();
     }

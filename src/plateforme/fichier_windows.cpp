@@ -35,16 +35,47 @@ std::optional<Echec> pas_sur_disque(HANDLE h) {
     return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
 }
 
+// Where links are refused: a link at the name, looked at before any open, is refused
+// without being opened.
+std::optional<Echec> lien_vu(const std::wstring& large, Lien lien) {
+    if (lien == Lien::refuse) {
+        const DWORD a = ::GetFileAttributesW(large.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return echec_ibead(Etape::ouverture, Erreur::lien);
+        }
+    }
+    return std::nullopt;
+}
+
+// Where links are refused, the open takes the link itself (FILE_FLAG_OPEN_REPARSE_POINT),
+// and what it opened says whether it is one: the name may have changed since the look.
+DWORD drapeaux_ouverture(Lien lien) {
+    return FILE_ATTRIBUTE_NORMAL | (lien == Lien::refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+}
+
+std::optional<Echec> lien_ouvert(HANDLE h, Lien lien) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (lien == Lien::refuse && ::GetFileInformationByHandle(h, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return echec_ibead(Etape::ouverture, Erreur::lien);
+    }
+    return std::nullopt;
+}
+
 // A regular file opened for reading, the path turned to UTF-16 first.
-Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels) {
+Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier& appels,
+                                  Lien lien) {
     const SansBoiteSysteme sans_boite;
     auto large = win32::chemin_large(chemin, Etape::ouverture);
     if (!large) {
         return large.echec();
     }
+    if (auto e = lien_vu(*large, lien)) {
+        return *e;
+    }
     // Others may read or write it meanwhile: the player's file is never locked by us.
     const HANDLE h = appels.ouvrir(large->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                   nullptr, OPEN_EXISTING, drapeaux_ouverture(lien), nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD err = ::GetLastError();
         // Windows refuses to open a folder as "access denied": say what it is.
@@ -55,7 +86,11 @@ Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier
         }
         return echec(Etape::ouverture, err);
     }
-    if (auto e = pas_sur_disque(h)) {
+    auto e = lien_ouvert(h, lien);
+    if (!e) {
+        e = pas_sur_disque(h);
+    }
+    if (e) {
         ::CloseHandle(h);
         return *e;
     }
@@ -64,14 +99,15 @@ Resultat<HANDLE> ouvrir_ordinaire(const std::string& chemin, const AppelsFichier
 
 } // namespace
 
-Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
-    return lire_fichier(chemin, octets, AppelsFichier{});
+Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                   Lien lien) {
+    return lire_fichier(chemin, octets, AppelsFichier{}, lien);
 }
 
 Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
-                                   const AppelsFichier& appels) {
+                                   const AppelsFichier& appels, Lien lien) {
     const SansBoiteSysteme sans_boite;
-    const auto ouvert = ouvrir_ordinaire(chemin, appels);
+    const auto ouvert = ouvrir_ordinaire(chemin, appels, lien);
     if (!ouvert) {
         return ouvert.echec();
     }
@@ -96,12 +132,12 @@ Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uin
 }
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree) {
-    return ecrire_fichier(chemin, octets, cree, AppelsFichier{});
+                              bool* cree, Lien lien) {
+    return ecrire_fichier(chemin, octets, cree, AppelsFichier{}, lien);
 }
 
 Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                              bool* cree, const AppelsFichier& appels) {
+                              bool* cree, const AppelsFichier& appels, Lien lien) {
     const SansBoiteSysteme sans_boite;
     if (cree != nullptr) {
         *cree = false;
@@ -110,6 +146,9 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     if (!large) {
         return large.echec();
     }
+    if (auto e = lien_vu(*large, lien)) {
+        return *e;
+    }
     // In place, never truncated: a longer file keeps its bytes past the ones given. Whether
     // the file is new comes from the open itself: an existing file is opened as it is, and
     // only a CREATE_NEW creation counts as made here, when not even a link had the name. A
@@ -117,9 +156,17 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     // create its target, which a failed write would leave behind half written.
     const auto ouvrir = [&](DWORD disposition) {
         return appels.ouvrir(large->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+                             drapeaux_ouverture(lien), nullptr);
     };
     HANDLE h = ouvrir(OPEN_EXISTING);
+    // A link into a missing folder answers "path not found", a link to a missing file
+    // "file not found": either way the name itself is there.
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_PATH_NOT_FOUND) {
+        if (::GetFileAttributesW(large->c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return echec_ibead(Etape::ouverture, Erreur::pas_un_fichier_ordinaire);
+        }
+        ::SetLastError(ERROR_PATH_NOT_FOUND); // the reason given below
+    }
     if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
         // The name is there but opens nothing: a link leading nowhere.
         if (::GetFileAttributesW(large->c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -143,7 +190,10 @@ Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::ui
     if (!f.valide()) {
         return echec_dernier(Etape::ouverture);
     }
-    // Not one byte into a pipe or a device.
+    // Not one byte into a link where links are refused, a pipe or a device.
+    if (auto e = lien_ouvert(f.get(), lien)) {
+        return *e;
+    }
     if (auto e = pas_sur_disque(f.get())) {
         return *e;
     }
@@ -225,7 +275,7 @@ Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chem
 
 Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin,
                                                          const AppelsFichier& appels) {
-    const auto ouvert = ouvrir_ordinaire(chemin, appels);
+    const auto ouvert = ouvrir_ordinaire(chemin, appels, Lien::suivi);
     if (!ouvert) {
         return ouvert.echec();
     }

@@ -47,23 +47,38 @@ public:
     // Whether a folder, ending with the separator, is a drive root.
     virtual bool est_racine(const std::string& dossier) = 0;
 
-    // Names, as they stand on disk, of the files in `dossier` whose name equals `nom`
-    // compared case-insensitively; hidden and system files included.
+    // Names, as they stand on disk, of the regular files in `dossier` whose name equals
+    // `nom` compared case-insensitively; hidden and system files included. A link is listed
+    // when followed to a regular file, never when links are refused.
     virtual Resultat<std::vector<std::string>> lister(const std::string& dossier,
-                                                      const std::string& nom) = 0;
+                                                      const std::string& nom, Lien lien) = 0;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier, const std::string& nom) {
+        return lister(dossier, nom, Lien::suivi);
+    }
 
+    // The size, the attributes: of the player's file, the drive's own regular file. Each
+    // looks at what it acts on without following a link, and refuses anything else (a link
+    // with Erreur::lien, a folder with EISDIR, the rest with pas_un_fichier_ordinaire).
     virtual Resultat<std::uint64_t> taille(const std::string& chemin) = 0;
-
-    // Sets exactly these attributes (what the filesystem can hold of them).
+    // Sets exactly these attributes (what the filesystem can hold of them: read-only at
+    // least, hidden and system where the filesystem keeps them).
     virtual Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) = 0;
     virtual Resultat<Attributs> lire_attributs(const std::string& chemin) = 0;
 
     // A file into bytes, bytes into a file in place, as lire_fichier and ecrire_fichier
-    // do; `cree` may be null.
+    // do; `cree` may be null. Without `lien`, a link is followed.
     virtual Resultat<std::size_t> lire_fichier(const std::string& chemin,
-                                               std::span<std::uint8_t> octets) = 0;
+                                               std::span<std::uint8_t> octets, Lien lien) = 0;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets) {
+        return lire_fichier(chemin, octets, Lien::suivi);
+    }
     virtual Resultat<void> ecrire_fichier(const std::string& chemin,
-                                          std::span<const std::uint8_t> octets, bool* cree) = 0;
+                                          std::span<const std::uint8_t> octets, bool* cree,
+                                          Lien lien) = 0;
+    Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
+                                  bool* cree) {
+        return ecrire_fichier(chemin, octets, cree, Lien::suivi);
+    }
     virtual Resultat<void> supprimer(const std::string& chemin) = 0;
     // A file read in blocks, such as the station list.
     virtual Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) = 0;
@@ -71,7 +86,8 @@ public:
     // The folder of the executable, ending with the separator.
     virtual std::string dossier_programme() = 0;
 
-    // Asks each drive for its folder (`dossier_courant`) and lists that folder for `nom`;
+    // Asks each drive for its folder (`dossier_courant`) and lists that folder for `nom`,
+    // links refused: a link at a drive's root is not the drive's own file;
     // `reponse` gets drive k's answer as (k, answer), on the calling thread, in the drives'
     // order. Here one drive after the other; a platform may ask them all at once.
     virtual void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,

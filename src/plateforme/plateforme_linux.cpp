@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <linux/msdos_fs.h>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,15 +51,46 @@ public:
     }
 };
 
-// Names the file without opening it: no read permission needed, and a FIFO of that name
-// cannot hang. Enough for fstatfs and fstat.
-int designer(const std::string& chemin) {
-    return ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
+// Why `st` is not the player's own file: a link, a folder, or anything but a regular file.
+std::optional<Echec> pas_le_fichier(const struct stat& st, Etape etape) {
+    if (S_ISLNK(st.st_mode)) {
+        return echec_ibead(etape, Erreur::lien);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return echec_errno(etape, EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return echec_ibead(etape, Erreur::pas_un_fichier_ordinaire);
+    }
+    return std::nullopt;
 }
 
-// The FAT ioctls need a real open file.
-int ouvrir_pour_ioctl(const std::string& chemin) {
-    return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+// The player's file itself, for the attribute calls: named without being opened (O_PATH:
+// no device acts on that, no read permission is needed, a pipe cannot hang) and without
+// following a link, then looked at through that descriptor, which the calls then act on.
+Resultat<int> designer_le_fichier(const std::string& chemin) {
+    const int fd = ::open(chemin.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return echec_errno(Etape::attributs, errno);
+    }
+    struct stat st {};
+    std::optional<Echec> refus;
+    if (::fstat(fd, &st) != 0) {
+        refus = echec_errno(Etape::attributs, errno);
+    } else {
+        refus = pas_le_fichier(st, Etape::attributs);
+    }
+    if (refus) {
+        ::close(fd);
+        return *refus;
+    }
+    return fd;
+}
+
+// The file an O_PATH descriptor names, as a path that leads to it and to nothing else: its
+// name is never looked up a second time. fchmod and ioctl take no O_PATH descriptor.
+std::string par_le_descripteur(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 // /proc files announce no size: read to the end.
@@ -141,7 +173,7 @@ bool PlateformeLinux::est_racine(const std::string& dossier) {
 }
 
 Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& dossier,
-                                                           const std::string& nom) {
+                                                           const std::string& nom, Lien lien) {
     DIR* d = ::opendir(dossier.c_str());
     if (d == nullptr) {
         return echec_errno(Etape::listage, errno);
@@ -164,10 +196,13 @@ Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& do
             continue;
         }
         bool fichier = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            // The file list shows what opening the name reaches.
+        if (e->d_type == DT_UNKNOWN || (e->d_type == DT_LNK && lien == Lien::suivi)) {
+            // The file list shows what opening the name reaches; where links are refused,
+            // the entry itself.
             struct stat st {};
-            fichier = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            fichier =
+                ::fstatat(fd, e->d_name, &st, lien == Lien::suivi ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode);
         }
         if (fichier) {
             noms.push_back(n);
@@ -178,32 +213,36 @@ Resultat<std::vector<std::string>> PlateformeLinux::lister(const std::string& do
 }
 
 Resultat<std::uint64_t> PlateformeLinux::taille(const std::string& chemin) {
+    // One look, which is the measure: nothing is opened.
     struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0) {
+    if (::lstat(chemin.c_str(), &st) != 0) {
         return echec_errno(Etape::taille, errno);
     }
-    if (S_ISDIR(st.st_mode)) {
-        return echec_errno(Etape::taille, EISDIR);
+    if (auto e = pas_le_fichier(st, Etape::taille)) {
+        return *e;
     }
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 namespace {
 
-// Both attribute calls start alike: the file's place, then whether it lies on FAT. `fat`
-// gets a descriptor that the FAT ioctls take, `autre` the place of a file elsewhere.
+// Both attribute calls start alike: the file itself named and looked at, then whether it
+// lies on FAT. `fat` gets a descriptor that the FAT ioctls take, opened from the one looked
+// at; `autre` the one looked at.
 template <class T, class SurFat, class Ailleurs>
 Resultat<T> selon_systeme(AccesFat& acces, const std::string& chemin, SurFat fat, Ailleurs autre) {
-    Descripteur lieu(designer(chemin));
-    if (lieu.get() < 0) {
-        return echec_errno(Etape::attributs, errno);
+    const auto designe = designer_le_fichier(chemin);
+    if (!designe) {
+        return designe.echec();
     }
+    Descripteur lieu(*designe);
     const auto est_fat = acces.est_fat(lieu.get());
     if (!est_fat) {
         return est_fat.echec();
     }
     if (*est_fat) {
-        Descripteur fd(ouvrir_pour_ioctl(chemin));
+        Descripteur fd(::open(par_le_descripteur(lieu.get()).c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (fd.get() < 0) {
             return echec_errno(Etape::attributs, errno);
         }
@@ -226,7 +265,7 @@ Resultat<void> PlateformeLinux::fixer_attributs(const std::string& chemin, Attri
             }
             const mode_t mode = st.st_mode & 07777;
             const mode_t voulu = a.lecture_seule ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-            if (voulu != mode && ::chmod(chemin.c_str(), voulu) != 0) { // O_PATH takes no fchmod
+            if (voulu != mode && ::chmod(par_le_descripteur(lieu).c_str(), voulu) != 0) {
                 return echec_errno(Etape::attributs, errno);
             }
             return {};

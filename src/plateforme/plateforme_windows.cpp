@@ -6,6 +6,7 @@
 #include "commun/erreurs_windows.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ibead {
 
@@ -15,9 +16,6 @@ using win32::en_utf8;
 using win32::SansBoiteSysteme;
 
 namespace {
-
-constexpr DWORD trois_attributs =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
 
 DWORD masque(Attributs a) {
     DWORD m = 0;
@@ -33,9 +31,75 @@ DWORD masque(Attributs a) {
     return m;
 }
 
-// SetFileAttributesW reads 0 as "leave as is": no attribute at all is spelt NORMAL.
-BOOL poser_attributs(const std::wstring& chemin, DWORD m) {
-    return ::SetFileAttributesW(chemin.c_str(), m == 0 ? FILE_ATTRIBUTE_NORMAL : m);
+// Why attributes `a` are not those of the player's own file: a link, a folder, a device.
+std::optional<Echec> pas_le_fichier(DWORD a, Etape etape) {
+    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return echec_ibead(etape, Erreur::lien);
+    }
+    if ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Echec{etape, std::make_error_code(std::errc::is_a_directory)};
+    }
+    if ((a & FILE_ATTRIBUTE_DEVICE) != 0) {
+        return echec_ibead(etape, Erreur::pas_un_fichier_ordinaire);
+    }
+    return std::nullopt;
+}
+
+// The player's file itself, for its attributes: the name looked at first, then opened
+// without following a link (FILE_FLAG_OPEN_REPARSE_POINT), for its attributes only, and
+// what was opened looked at again; the calls then act on that handle.
+Resultat<HANDLE> ouvrir_le_fichier(const std::wstring& chemin) {
+    const DWORD vu = ::GetFileAttributesW(chemin.c_str());
+    if (vu == INVALID_FILE_ATTRIBUTES) {
+        return echec_dernier(Etape::attributs);
+    }
+    if (auto e = pas_le_fichier(vu, Etape::attributs)) {
+        return *e;
+    }
+    const auto ouvrir = [&chemin](DWORD acces) {
+        return ::CreateFileW(
+            chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    };
+    HANDLE h = ouvrir(FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+    // Wine refuses the right to write the attributes of a read-only file, yet changes them
+    // through a handle opened without it, as its own SetFileAttributesW does. Windows gives
+    // that right whatever the attributes.
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        h = ouvrir(FILE_READ_ATTRIBUTES | SYNCHRONIZE);
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+        return echec_dernier(Etape::attributs);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    std::optional<Echec> refus;
+    if (!::GetFileInformationByHandle(h, &info)) {
+        refus = echec_dernier(Etape::attributs);
+    } else if (auto e = pas_le_fichier(info.dwFileAttributes, Etape::attributs)) {
+        refus = e;
+    } else if (::GetFileType(h) != FILE_TYPE_DISK) {
+        refus = echec_ibead(Etape::attributs, Erreur::pas_un_fichier_ordinaire);
+    }
+    if (refus) {
+        ::CloseHandle(h);
+        return *refus;
+    }
+    return h;
+}
+
+Resultat<DWORD> attributs_de(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) {
+        return echec_dernier(Etape::attributs);
+    }
+    return info.dwFileAttributes;
+}
+
+// Zero times leave them as they are; 0 attributes would too: none at all is spelt NORMAL.
+BOOL poser_attributs(HANDLE h, DWORD m) {
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = m == 0 ? FILE_ATTRIBUTE_NORMAL : m;
+    return ::SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info);
 }
 
 bool lettre(wchar_t c) {
@@ -65,6 +129,22 @@ template <class Appel> bool remplir(std::wstring& texte, Appel appel) {
         texte.assign(static_cast<std::size_t>(n) + 1, L'\0');
     }
     return false;
+}
+
+// Whether the name, links followed, opens a file on a disk.
+bool mene_a_un_fichier(const std::wstring& chemin) {
+    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool fichier = ::GetFileInformationByHandle(h, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                         ::GetFileType(h) == FILE_TYPE_DISK;
+    ::CloseHandle(h);
+    return fichier;
 }
 
 } // namespace
@@ -130,12 +210,18 @@ Resultat<std::string> PlateformeWindows::dossier_courant(const std::string& lect
 }
 
 bool PlateformeWindows::est_racine(const std::string& dossier) {
-    return dossier.size() == 3 && lettre(static_cast<unsigned char>(dossier[0])) &&
-           dossier[1] == ':' && dossier[2] == '\\';
+    if (dossier.size() != 3 || !lettre(static_cast<unsigned char>(dossier[0])) ||
+        dossier[1] != ':' || dossier[2] != '\\') {
+        return false;
+    }
+    // A letter whose drive is gone (a player pulled out) is no root any more.
+    const wchar_t racine[] = {static_cast<wchar_t>(dossier[0]), L':', L'\\', L'\0'};
+    const UINT genre = ::GetDriveTypeW(racine);
+    return genre != DRIVE_NO_ROOT_DIR && genre != DRIVE_UNKNOWN;
 }
 
 Resultat<std::vector<std::string>> PlateformeWindows::lister(const std::string& dossier,
-                                                             const std::string& nom) {
+                                                             const std::string& nom, Lien lien) {
     const SansBoiteSysteme sans_boite;
     auto d = win32::chemin_large(dossier, Etape::listage);
     if (!d) {
@@ -167,10 +253,20 @@ Resultat<std::vector<std::string>> PlateformeWindows::lister(const std::string& 
         }
         return echec(Etape::listage, err);
     }
+    std::wstring dossier_large = *d;
+    if (!dossier_large.empty() && !separateur_large(dossier_large.back())) {
+        dossier_large.push_back(L'\\');
+    }
     DWORD err = 0;
     do {
-        const bool fichier =
+        bool fichier =
             (trouve.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        if (fichier && (trouve.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // A link: never the drive's own file; beside the program, what it leads to, and
+            // a link that leads nowhere is no file.
+            fichier = lien == Lien::suivi &&
+                      mene_a_un_fichier(dossier_large + std::wstring(trouve.cFileName));
+        }
         if (fichier &&
             ::CompareStringOrdinal(trouve.cFileName, -1, n->c_str(), -1, TRUE) == CSTR_EQUAL) {
             noms.push_back(en_utf8(trouve.cFileName));
@@ -192,12 +288,13 @@ Resultat<std::uint64_t> PlateformeWindows::taille(const std::string& chemin) {
     if (!large) {
         return large.echec();
     }
+    // One look, which is the measure, of the name itself: a link is not followed.
     WIN32_FILE_ATTRIBUTE_DATA donnees{};
     if (!::GetFileAttributesExW(large->c_str(), GetFileExInfoStandard, &donnees)) {
         return echec_dernier(Etape::taille);
     }
-    if (donnees.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return Echec{Etape::taille, std::make_error_code(std::errc::is_a_directory)};
+    if (auto e = pas_le_fichier(donnees.dwFileAttributes, Etape::taille)) {
+        return *e;
     }
     return (std::uint64_t{donnees.nFileSizeHigh} << 32) | donnees.nFileSizeLow;
 }
@@ -208,22 +305,28 @@ Resultat<void> PlateformeWindows::fixer_attributs(const std::string& chemin, Att
     if (!large) {
         return large.echec();
     }
+    const auto ouvert = ouvrir_le_fichier(*large);
+    if (!ouvert) {
+        return ouvert.echec();
+    }
+    const win32::Poignee f(*ouvert);
     const DWORD voulu = masque(a);
     // Wine keeps hidden and system only while the file is still writable, and read-only
     // given in the same call takes that away first: everything else goes in before it.
     // On Windows the extra step is harmless.
-    if (a.lecture_seule && !poser_attributs(*large, voulu & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+    if (a.lecture_seule && !poser_attributs(f.get(), voulu & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
         return echec_dernier(Etape::attributs);
     }
-    if (!poser_attributs(*large, voulu)) {
+    if (!poser_attributs(f.get(), voulu)) {
         return echec_dernier(Etape::attributs);
     }
-    // A file system that keeps less than it was given must not pass for a success.
-    const DWORD lu = ::GetFileAttributesW(large->c_str());
-    if (lu == INVALID_FILE_ATTRIBUTES) {
-        return echec_dernier(Etape::attributs);
+    // A file system that keeps less read-only than it was given must not pass for a
+    // success. Hidden and system are what such a drive cannot hold, as off FAT on Linux.
+    const auto lu = attributs_de(f.get());
+    if (!lu) {
+        return lu.echec();
     }
-    if ((lu & trois_attributs) != voulu) {
+    if ((*lu & FILE_ATTRIBUTE_READONLY) != (voulu & FILE_ATTRIBUTE_READONLY)) {
         return Echec{Etape::attributs, std::make_error_code(std::errc::operation_not_supported)};
     }
     return {};
@@ -235,14 +338,19 @@ Resultat<Attributs> PlateformeWindows::lire_attributs(const std::string& chemin)
     if (!large) {
         return large.echec();
     }
-    const DWORD lu = ::GetFileAttributesW(large->c_str());
-    if (lu == INVALID_FILE_ATTRIBUTES) {
-        return echec_dernier(Etape::attributs);
+    const auto ouvert = ouvrir_le_fichier(*large);
+    if (!ouvert) {
+        return ouvert.echec();
+    }
+    const win32::Poignee f(*ouvert);
+    const auto lu = attributs_de(f.get());
+    if (!lu) {
+        return lu.echec();
     }
     Attributs a;
-    a.cache = (lu & FILE_ATTRIBUTE_HIDDEN) != 0;
-    a.systeme = (lu & FILE_ATTRIBUTE_SYSTEM) != 0;
-    a.lecture_seule = (lu & FILE_ATTRIBUTE_READONLY) != 0;
+    a.cache = (*lu & FILE_ATTRIBUTE_HIDDEN) != 0;
+    a.systeme = (*lu & FILE_ATTRIBUTE_SYSTEM) != 0;
+    a.lecture_seule = (*lu & FILE_ATTRIBUTE_READONLY) != 0;
     return a;
 }
 

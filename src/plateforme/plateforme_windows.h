@@ -23,8 +23,9 @@ public:
     std::vector<std::string> lecteurs() override;
     Resultat<std::string> dossier_courant(const std::string& lecteur) override;
     bool est_racine(const std::string& dossier) override;
-    Resultat<std::vector<std::string>> lister(const std::string& dossier,
-                                              const std::string& nom) override;
+    using Plateforme::lister;
+    Resultat<std::vector<std::string>> lister(const std::string& dossier, const std::string& nom,
+                                              Lien lien) override;
     Resultat<std::uint64_t> taille(const std::string& chemin) override;
     Resultat<void> fixer_attributs(const std::string& chemin, Attributs a) override;
     Resultat<Attributs> lire_attributs(const std::string& chemin) override;

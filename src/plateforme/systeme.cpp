@@ -6,13 +6,14 @@
 namespace ibead {
 
 Resultat<std::size_t> PlateformeSysteme::lire_fichier(const std::string& chemin,
-                                                      std::span<std::uint8_t> octets) {
-    return ibead::lire_fichier(chemin, octets);
+                                                      std::span<std::uint8_t> octets, Lien lien) {
+    return ibead::lire_fichier(chemin, octets, lien);
 }
 
 Resultat<void> PlateformeSysteme::ecrire_fichier(const std::string& chemin,
-                                                 std::span<const std::uint8_t> octets, bool* cree) {
-    return ibead::ecrire_fichier(chemin, octets, cree);
+                                                 std::span<const std::uint8_t> octets, bool* cree,
+                                                 Lien lien) {
+    return ibead::ecrire_fichier(chemin, octets, cree, lien);
 }
 
 Resultat<void> PlateformeSysteme::supprimer(const std::string& chemin) {

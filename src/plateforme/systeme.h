@@ -17,10 +17,12 @@ namespace ibead {
 
 class PlateformeSysteme : public Plateforme {
 public:
-    Resultat<std::size_t> lire_fichier(const std::string& chemin,
-                                       std::span<std::uint8_t> octets) override;
+    using Plateforme::ecrire_fichier;
+    using Plateforme::lire_fichier;
+    Resultat<std::size_t> lire_fichier(const std::string& chemin, std::span<std::uint8_t> octets,
+                                       Lien lien) override;
     Resultat<void> ecrire_fichier(const std::string& chemin, std::span<const std::uint8_t> octets,
-                                  bool* cree) override;
+                                  bool* cree, Lien lien) override;
     Resultat<void> supprimer(const std::string& chemin) override;
     Resultat<std::unique_ptr<FichierLecture>> ouvrir_lecture(const std::string& chemin) override;
 

@@ -44,6 +44,8 @@ private slots:
     void chargement_data();
     void chargement();
     void demarrage_sans_lecture();
+    void sauvegarde_sans_image_data();
+    void sauvegarde_sans_image();
 };
 
 void TestPannesFactices::ecriture_du_baladeur_data() {
@@ -73,7 +75,14 @@ void TestPannesFactices::ecriture_du_baladeur() {
     const QString statut_avant = b.statut();
 
     panne_a(b.plateforme, etape, code);
+    // The protection is back before the user reads of the failure, not once they closed it.
+    std::optional<ibead::Attributs> pendant;
+    b.messages->pendant = [&](const QString&) {
+        pendant = b.plateforme.attributs[b.form->chemin_du_baladeur()];
+    };
     b.cliquer(b.bouton("enreg_ibead"));
+    b.messages->pendant = nullptr;
+    QCOMPARE(pendant, std::optional{proteges});
     QCOMPARE(
         b.textes(),
         QStringList{QStringLiteral("Le fichier n'a pas été écrit :\n%1\n%2").arg(chemin, raison)});
@@ -235,6 +244,67 @@ void TestPannesFactices::demarrage_sans_lecture() {
     QVERIFY(b.demarrer());
     QCOMPARE(b.textes(), QStringList{inconnu});
     QVERIFY(!b.bouton("enreg_ibead")->isEnabled());
+}
+
+void TestPannesFactices::sauvegarde_sans_image_data() {
+    QTest::addColumn<QString>("etape"); // where the first load of the player's file fails
+    QTest::addColumn<bool>("refusee");
+    QTest::newRow("nothing read: open refused") << "ouverture" << true;
+    QTest::newRow("nothing read: read error") << "lecture" << true;
+    QTest::newRow("read, then an impossible value") << "valeur" << false;
+}
+
+// "Sauvegarde " after a first load that read no byte: the image is no file's, and the good
+// backup stays as it was. Once a file filled the image, it saves again.
+void TestPannesFactices::sauvegarde_sans_image() {
+    QFETCH(QString, etape);
+    QFETCH(bool, refusee);
+    Fenetre b;
+    Tampon t = image(valeurs_a);
+    if (etape == QLatin1String("valeur")) {
+        t[champs::contraste] = 200; // read whole, then refused by the load
+    }
+    b.baladeur(t);
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    const QByteArray bonne = octets(image(valeurs_b));
+    QVERIFY(ecrire(sauvegarde, bonne));
+    b.plateforme.panne =
+        [etape = etape.toStdString()](const std::string& operation,
+                                      const std::string& chemin) -> std::optional<ibead::Echec> {
+        if (operation == etape && chemin.find("/programme/") == std::string::npos) {
+            return ibead::echec_errno(ibead::Etape::ouverture, EACCES);
+        }
+        return std::nullopt;
+    };
+    QVERIFY(b.demarrer() && b.montrer());
+    QCOMPARE(b.textes(), QStringList{inconnu});
+    b.plateforme.panne = nullptr;
+    b.textes().clear();
+    const QString statut_avant = b.statut();
+
+    b.cliquer(b.bouton("Command8"));
+    if (!refusee) {
+        QCOMPARE(b.textes(), QStringList());
+        QCOMPARE(b.statut(), sauve);
+        QCOMPARE(lire(sauvegarde), octets(b.tampon()));
+        return;
+    }
+    QCOMPARE(b.textes(),
+             QStringList{QStringLiteral("La sauvegarde n'a pas été écrite :\n%1\naucun fichier n'a "
+                                        "encore pu être lu : il n'y a rien à sauvegarder")
+                             .arg(sauvegarde)});
+    QCOMPARE(lire(sauvegarde), bonne);
+    QCOMPARE(b.statut(), statut_avant);
+    QVERIFY(b.bouton("Command2")->isEnabled());
+
+    // The backup loaded fills the image: it may be saved again.
+    b.textes().clear();
+    b.cliquer(b.bouton("Command2"));
+    QCOMPARE(b.statut(), charge);
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(b.textes(), QStringList());
+    QCOMPARE(b.statut(), sauve);
+    QCOMPARE(lire(sauvegarde), bonne);
 }
 
 QTEST_MAIN(TestPannesFactices)

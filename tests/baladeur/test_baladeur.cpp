@@ -71,10 +71,11 @@ protected:
     fs::path baladeur() const { return base_ / "d0" / "settings.dat"; }
     fs::path programme() const { return base_ / "programme"; }
 
-    // The player found, and the image filled with 'b' to tell it from the files.
+    // The player found and loaded, and the image filled with 'b' to tell it from the files.
     Baladeur trouve() {
         Baladeur b(p_);
         EXPECT_TRUE(b.trouver().ok());
+        EXPECT_TRUE(b.charger_image().ok());
         b.image().fill('b');
         appels_.clear();
         journal_.clear();
@@ -317,6 +318,117 @@ TEST_F(Protocole, Restauration) {
     EXPECT_EQ(absente.echec().pas, Pas::lecture);
     EXPECT_EQ(absente.echec().chemin, p_.programme + "settings.dat");
 }
+
+// "Sauvegarde " needs an image that some file filled: zeros that no load wrote into are no
+// one's settings, and must not replace a good backup. A load that read the bytes and then
+// failed elsewhere still leaves them to save.
+TEST_F(Protocole, RienDeLuRienASauvegarder) {
+    struct Cas {
+        const char* nom;
+        std::map<std::string, std::vector<int>> pannes; // of the loads, before the backup
+        std::string fichier;                            // the player's bytes
+        bool restaurer_ensuite;                         // then "Lire sauvegarde", which works
+        bool sauve;
+    };
+    const Cas cas[] = {
+        {"load refused at the open", {{"ouverture", {0}}}, std::string(600, 'a'), false, false},
+        {"load failed at the read", {{"lecture", {0}}}, std::string(600, 'a'), false, false},
+        {"empty file", {}, "", false, false},
+        {"600 bytes read", {}, std::string(600, 'a'), false, true},
+        {"one byte read", {}, "a", false, true},
+        {"nothing read, then the backup loaded",
+         {{"ouverture", {1}}},
+         std::string(600, 'a'),
+         true,
+         true},
+    };
+    const fs::path copie = programme() / "settings.dat";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        poser(copie, std::string(600, 'c'));
+        poser(baladeur(), c.fichier);
+        Baladeur b(p_);
+        ASSERT_TRUE(b.trouver().ok());
+        pannes_ = c.pannes;
+        appels_.clear();
+        (void)b.charger_image();
+        if (c.restaurer_ensuite) {
+            ASSERT_TRUE(b.restaurer().ok());
+        }
+        b.image()[0] = 'e'; // an edit made on a page
+        journal_.clear();
+
+        const auto r = b.sauvegarder();
+        EXPECT_EQ(r.ok(), c.sauve);
+        if (c.sauve) {
+            EXPECT_EQ(contenu(copie), octets(b.image()));
+            continue;
+        }
+        EXPECT_EQ(r.echec().pas, Pas::sauvegarde);
+        EXPECT_EQ(r.echec().chemin, p_.programme + "settings.dat");
+        EXPECT_EQ(r.echec().echec.code, Erreur::rien_de_lu);
+        EXPECT_EQ(contenu(copie), std::string(600, 'c'));
+        EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "ouverture"), 0);
+    }
+}
+
+// A player pulled out leaves its mount folder, and a file there is not the player's: the
+// write stops before any step, and the path to load stays what it was.
+TEST_F(Protocole, UnBaladeurDebrancheNEstPasEcritDansSonDossier) {
+    poser(programme() / "settings.dat", std::string(600, 'c'));
+    Baladeur b = trouve();
+    ASSERT_TRUE(b.restaurer().ok());
+    b.image().fill('b');
+    const auto lecteurs = p_.disques;
+    p_.disques.clear(); // the folder stays, with a settings.dat of its own
+    journal_.clear();
+
+    const auto r = b.ecrire();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.echec().pas, Pas::connexion);
+    EXPECT_EQ(r.echec().chemin, lecteurs[0].racine + "settings.dat");
+    EXPECT_EQ(r.echec().echec.code, Erreur::plus_connecte);
+    EXPECT_TRUE(journal_.empty());
+    EXPECT_TRUE(p_.attributs_demandes.empty());
+    EXPECT_EQ(contenu(baladeur()), std::string(600, 'a'));
+    EXPECT_EQ(b.chemin_a_charger(), p_.programme + "settings.dat");
+
+    // Plugged in again at the same place: written.
+    p_.disques = lecteurs;
+    ASSERT_TRUE(b.ecrire().ok());
+    EXPECT_EQ(contenu(baladeur()), std::string(600, 'b'));
+}
+
+#ifndef _WIN32
+// On the player a link is not the player's file, whatever it leads to; beside the program
+// it is the user's own choice and is followed, for the backup and its load alike.
+TEST_F(Protocole, UnLienEstRefuseSurLeBaladeurSuiviPourLaSauvegarde) {
+    const fs::path ailleurs = base_ / "ailleurs.dat";
+    poser(ailleurs, std::string(600, 'z'));
+    Baladeur b = trouve();
+    fs::remove(baladeur());
+    fs::create_symlink(ailleurs, baladeur());
+    EXPECT_EQ(b.mesurer().echec().echec.code, Erreur::lien);
+    EXPECT_EQ(b.charger_image().echec().echec.code, Erreur::lien);
+    const auto ecrit = b.ecrire();
+    EXPECT_EQ(ecrit.echec().pas, Pas::mesure);
+    EXPECT_EQ(ecrit.echec().echec.code, Erreur::lien);
+    EXPECT_TRUE(p_.attributs_demandes.empty());
+    EXPECT_EQ(contenu(ailleurs), std::string(600, 'z'));
+    // The scan itself does not take a link at a root for the player.
+    Baladeur autre(p_);
+    EXPECT_FALSE(autre.trouver().ok());
+
+    fs::create_symlink(ailleurs, programme() / "settings.dat");
+    EXPECT_TRUE(b.sauvegarde_presente());
+    ASSERT_TRUE(b.restaurer().ok());
+    EXPECT_EQ(octets(b.image()), std::string(600, 'z'));
+    b.image().fill('y');
+    ASSERT_TRUE(b.sauvegarder().ok());
+    EXPECT_EQ(contenu(ailleurs), std::string(600, 'y'));
+    EXPECT_TRUE(fs::is_symlink(programme() / "settings.dat"));
+}
+#endif
 
 } // namespace
 } // namespace ibead

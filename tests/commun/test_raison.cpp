@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace ibead {
@@ -70,6 +71,19 @@ const std::vector<Cas> errnos = {
 #ifdef ESTALE
     {ESTALE, "le fichier n'est plus accessible sur le disque réseau"},
 #endif
+// What a USB drive's driver may answer besides EIO.
+#ifdef EBADMSG
+    {EBADMSG, "le fichier est endommagé sur le disque"},
+#endif
+#ifdef EREMOTEIO
+    {EREMOTEIO, "erreur du périphérique distant"},
+#endif
+#ifdef EUCLEAN
+    {EUCLEAN, "le système de fichiers du disque est endommagé"},
+#endif
+#ifdef EMEDIUMTYPE
+    {EMEDIUMTYPE, "le support du lecteur n'est pas du bon type"},
+#endif
 };
 
 #ifdef _WIN32
@@ -118,8 +132,15 @@ TEST(Raison, ChaqueErreurDesAppelsDeFichierASonMotFrancais) {
         EXPECT_EQ(raison_echec(std::error_code(c.code, std::system_category())), c.mot);
 #endif
     }
-    EXPECT_EQ(raison_echec(make_error_code(Erreur::pas_un_fichier_ordinaire)),
-              "ce n'est pas un fichier ordinaire");
+    const std::pair<Erreur, const char*> propres[] = {
+        {Erreur::pas_un_fichier_ordinaire, "ce n'est pas un fichier ordinaire"},
+        {Erreur::lien, "c'est un lien vers un autre fichier, pas le fichier de l'i-bead lui-même"},
+        {Erreur::plus_connecte, "l'i-bead n'est plus connecté"},
+        {Erreur::rien_de_lu, "aucun fichier n'a encore pu être lu : il n'y a rien à sauvegarder"},
+    };
+    for (const auto& [erreur, mot] : propres) {
+        EXPECT_EQ(raison_echec(make_error_code(erreur)), mot);
+    }
 #ifdef _WIN32
     for (const Cas& c : win32) {
         SCOPED_TRACE(c.code);
@@ -143,7 +164,7 @@ TEST(Raison, ToutAutreCodeEstDitParSonNumeroJamaisParLesMotsDuSysteme) {
     }
 #endif
     codes.emplace_back(99999, std::system_category());
-    codes.push_back(make_error_code(static_cast<Erreur>(2)));
+    codes.push_back(make_error_code(static_cast<Erreur>(99)));
     for (const auto& code : codes) {
         SCOPED_TRACE(code.category().name() + std::string(" ") + std::to_string(code.value()));
         const std::string mot = raison_echec(code);

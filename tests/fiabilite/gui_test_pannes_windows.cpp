@@ -250,12 +250,13 @@ void TestPannesWindows::disque_plein_pendant_la_sauvegarde() {
 void TestPannesWindows::tubes_a_la_place_des_fichiers() {
     class PlateformeTubes : public PlateformeEssai {
     public:
-        ibead::Resultat<std::vector<std::string>> lister(const std::string& dossier,
-                                                         const std::string& nom) override {
+        using PlateformeEssai::lister;
+        ibead::Resultat<std::vector<std::string>>
+        lister(const std::string& dossier, const std::string& nom, ibead::Lien lien) override {
             if (dossier == programme) {
                 return std::vector<std::string>{nom}; // the backup, as a listing would show it
             }
-            return PlateformeEssai::lister(dossier, nom);
+            return PlateformeEssai::lister(dossier, nom, lien);
         }
     };
     // Before the window, which uses it until it goes.

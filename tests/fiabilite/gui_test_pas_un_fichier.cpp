@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace essai;
@@ -40,15 +41,28 @@ bool tube(const QString& chemin) {
     return ::mkfifo(QFile::encodeName(chemin).constData(), 0600) == 0;
 }
 
-// Puts in place of `chemin` what the row names: "tube", a named pipe; "zero", a link to
-// /dev/zero; "lien", a link to a pipe beside it.
+// A device like the system's zero or null, "zero" or "null", made beside `chemin` with its
+// name: root only, and never a link to the system's own. Empty when it cannot be made.
+QString peripherique(const QString& genre, const QString& chemin) {
+    const QString noeud = chemin + QStringLiteral(".") + genre;
+    const unsigned mineur = genre == QLatin1String("zero") ? 5 : 3;
+    if (::geteuid() != 0 ||
+        ::mknod(QFile::encodeName(noeud).constData(), S_IFCHR | 0666, ::makedev(1, mineur)) != 0) {
+        return {};
+    }
+    return noeud;
+}
+
+// Puts in place of `chemin` what the row names: "tube", a named pipe; "zero", a link to a
+// device like /dev/zero; "lien", a link to a pipe beside it.
 bool poser(const QString& genre, const QString& chemin) {
     QFile::remove(chemin);
     if (genre == QLatin1String("tube")) {
         return tube(chemin);
     }
     if (genre == QLatin1String("zero")) {
-        return QFile::link(QStringLiteral("/dev/zero"), chemin);
+        const QString noeud = peripherique(genre, chemin);
+        return !noeud.isEmpty() && QFile::link(noeud, chemin);
     }
     return tube(chemin + QStringLiteral(".tube")) &&
            QFile::link(chemin + QStringLiteral(".tube"), chemin);
@@ -57,7 +71,7 @@ bool poser(const QString& genre, const QString& chemin) {
 void lignes() {
     QTest::addColumn<QString>("genre");
     QTest::newRow("named pipe") << QStringLiteral("tube");
-    QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+    QTest::newRow("link to a zero device") << QStringLiteral("zero");
     QTest::newRow("link to a named pipe") << QStringLiteral("lien");
 }
 
@@ -65,6 +79,10 @@ void lignes() {
 
 void TestPasUnFichier::init() {
     ::alarm(60);
+    if (QTest::currentDataTag() != nullptr && ::geteuid() != 0 &&
+        QByteArray(QTest::currentDataTag()).contains("zero device")) {
+        QSKIP("not root: no device node of the test's own can be made");
+    }
 }
 
 void TestPasUnFichier::cleanup() {
@@ -151,8 +169,11 @@ void TestPasUnFichier::settings_du_baladeur() {
     };
     QVERIFY(f.demarrer());
     QVERIFY(fait);
-    QCOMPARE(f.textes(), (QStringList{QStringLiteral("attention 0"),
-                                      QStringLiteral("je ne reconnait pas l'ibead"), inconnu}));
+    QCOMPARE(f.textes(),
+             (QStringList{QStringLiteral("attention : la taille du fichier %1 ne peut pas être lue "
+                                         "(ce n'est pas un fichier ordinaire)")
+                              .arg(chemin),
+                          QStringLiteral("je ne reconnait pas l'ibead"), inconnu}));
     QVERIFY(!f.bouton("enreg_ibead")->isEnabled());
 }
 
@@ -161,13 +182,14 @@ void TestPasUnFichier::ecritures_refusees_data() {
     QTest::addColumn<QString>("genre"); // "tube": a link to a pipe with a reader
     for (const char* bouton : {"Command8", "enreg_ibead"}) {
         QTest::addRow("%s, pipe with a reader", bouton) << bouton << QStringLiteral("tube");
-        QTest::addRow("%s, link to /dev/null", bouton) << bouton << QStringLiteral("null");
-        QTest::addRow("%s, link to /dev/zero", bouton) << bouton << QStringLiteral("zero");
+        QTest::addRow("%s, link to a null device", bouton) << bouton << QStringLiteral("null");
+        QTest::addRow("%s, link to a zero device", bouton) << bouton << QStringLiteral("zero");
     }
 }
 
 // "Sauvegarde " and "Ecrire i-bead" into a name that leads to a pipe or a device: refused
-// at once in French, not one byte written, the link left in place.
+// at once in French, not one byte written, the link left in place. The backup's link is
+// followed, and what it leads to refused; on the player a link is refused as such.
 void TestPasUnFichier::ecritures_refusees() {
     QFETCH(QString, bouton);
     QFETCH(QString, genre);
@@ -181,8 +203,10 @@ void TestPasUnFichier::ecritures_refusees() {
     QVERIFY(tube(tube_lu));
     const int lecteur = ::open(QFile::encodeName(tube_lu).constData(), O_RDONLY | O_NONBLOCK);
     QVERIFY(lecteur >= 0);
-    const QString cible =
-        genre == QLatin1String("tube") ? tube_lu : QStringLiteral("/dev/") + genre;
+    const QString cible = genre == QLatin1String("tube") ? tube_lu : peripherique(genre, tube_lu);
+    if (cible.isEmpty()) {
+        QSKIP("not root: no device node of the test's own can be made");
+    }
     QFile::remove(nom);
     QVERIFY(QFile::link(cible, nom));
     f.textes().clear();
@@ -191,8 +215,11 @@ void TestPasUnFichier::ecritures_refusees() {
     QCOMPARE(f.textes().size(), 1);
     const QString message = f.textes().front();
     QVERIFY2(message.contains(nom), qPrintable(message));
-    QVERIFY2(message.endsWith(QStringLiteral("ce n'est pas un fichier ordinaire")),
-             qPrintable(message));
+    const QString raison = bouton == QLatin1String("Command8")
+                               ? QStringLiteral("ce n'est pas un fichier ordinaire")
+                               : QStringLiteral("c'est un lien vers un autre fichier, pas le "
+                                                "fichier de l'i-bead lui-même");
+    QVERIFY2(message.endsWith(raison), qPrintable(message));
     char octet = 0;
     QCOMPARE(::read(lecteur, &octet, 1), ssize_t{0});
     ::close(lecteur);

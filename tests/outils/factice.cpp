@@ -98,13 +98,13 @@ bool PlateformeFactice::est_racine(const std::string& dossier) {
 }
 
 Resultat<std::vector<std::string>> PlateformeFactice::lister(const std::string& dossier,
-                                                             const std::string& nom) {
+                                                             const std::string& nom, Lien lien) {
     if (panne) {
         if (auto e = panne("lister", dossier)) {
             return *e;
         }
     }
-    return systeme().lister(dossier, nom);
+    return systeme().lister(dossier, nom, lien);
 }
 
 Resultat<std::uint64_t> PlateformeFactice::taille(const std::string& chemin) {
@@ -145,18 +145,19 @@ Resultat<Attributs> PlateformeFactice::lire_attributs(const std::string& chemin)
 }
 
 Resultat<std::size_t> PlateformeFactice::lire_fichier(const std::string& chemin,
-                                                      std::span<std::uint8_t> octets) {
+                                                      std::span<std::uint8_t> octets, Lien lien) {
     if (auto e = panne_etape(*this, "ouverture", Etape::ouverture, chemin)) {
         return *e;
     }
     if (auto e = panne_etape(*this, "lecture", Etape::lecture, chemin)) {
         return *e;
     }
-    return systeme().lire_fichier(chemin, octets);
+    return systeme().lire_fichier(chemin, octets, lien);
 }
 
 Resultat<void> PlateformeFactice::ecrire_fichier(const std::string& chemin,
-                                                 std::span<const std::uint8_t> octets, bool* cree) {
+                                                 std::span<const std::uint8_t> octets, bool* cree,
+                                                 Lien lien) {
     if (cree != nullptr) {
         *cree = false;
     }
@@ -166,10 +167,10 @@ Resultat<void> PlateformeFactice::ecrire_fichier(const std::string& chemin,
     // A failed write comes after the open, which may have created the file: opened for
     // real, and nothing written.
     if (auto e = panne_etape(*this, "ecriture", Etape::ecriture, chemin)) {
-        (void)systeme().ecrire_fichier(chemin, {}, cree);
+        (void)systeme().ecrire_fichier(chemin, {}, cree, lien);
         return *e;
     }
-    if (auto r = systeme().ecrire_fichier(chemin, octets, cree); !r) {
+    if (auto r = systeme().ecrire_fichier(chemin, octets, cree, lien); !r) {
         return r;
     }
     for (const auto& [nom, etape] :

@@ -8,7 +8,12 @@
 namespace ibead {
 
 MessagesEnregistres::MessagesEnregistres()
-    : precedent_(Messages::remplacer([this](const QString& t) { textes << t; })) {}
+    : precedent_(Messages::remplacer([this](const QString& t) {
+          textes << t;
+          if (pendant) {
+              pendant(t);
+          }
+      })) {}
 
 MessagesEnregistres::~MessagesEnregistres() {
     Messages::remplacer(std::move(precedent_));

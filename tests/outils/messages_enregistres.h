@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace ibead {
 
 // Records the messages shown while it lives; the latest one alive records, and the one
@@ -19,6 +21,8 @@ public:
     MessagesEnregistres(const MessagesEnregistres&) = delete;
     MessagesEnregistres& operator=(const MessagesEnregistres&) = delete;
     QStringList textes;
+    // Called with each message as it is shown, while the program waits for it to close.
+    std::function<void(const QString&)> pendant;
 
 private:
     Messages::Repondeur precedent_;

@@ -25,6 +25,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +87,23 @@ void attendre_echec(const Echec& e, Etape etape, int err) {
     EXPECT_EQ(e.code.value(), err) << e.code.message();
 }
 
+// The opens that succeeded through the calls passed in: what is not a regular file must
+// never be opened at all, since some devices act on being opened.
+int ouvertures_reussies = 0;
+int ouvrir_en_comptant(const char* chemin, int drapeaux, mode_t mode) {
+    const int fd = AppelsFichier::ouvrir_systeme(chemin, drapeaux, mode);
+    if (fd >= 0) {
+        ++ouvertures_reussies;
+    }
+    return fd;
+}
+AppelsFichier appels_comptes() {
+    ouvertures_reussies = 0;
+    AppelsFichier appels;
+    appels.ouvrir = ouvrir_en_comptant;
+    return appels;
+}
+
 class Fichier : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,11 +116,33 @@ protected:
                                       fs::perms::others_read);
     }
     void TearDown() override {
+        // Only folders need their bits back for the removal, and only this test's own: a
+        // link, even to a folder, is never followed (it may lead to a system device).
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(dossier_, ec)) {
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (fs::is_directory(e.symlink_status(ec))) {
+                fs::permissions(e.path(), fs::perms::owner_all,
+                                fs::perm_options::add | fs::perm_options::nofollow, ec);
+            }
         }
         fs::remove_all(dossier_, ec);
+    }
+    // Devices like the system's null, zero and full, made in this test's folder: root only,
+    // and only where the folder's filesystem lets a device be opened. Empty otherwise.
+    std::vector<fs::path> peripheriques() const {
+        struct statvfs fs_dossier {};
+        if (::geteuid() != 0 || ::statvfs(dossier_.c_str(), &fs_dossier) != 0 ||
+            (fs_dossier.f_flag & ST_NODEV) != 0) {
+            return {};
+        }
+        std::vector<fs::path> faits;
+        for (const auto& [nom, mineur] : {std::pair{"null", 3}, {"zero", 5}, {"full", 7}}) {
+            const fs::path p = dossier_ / (std::string("peripherique-") + nom);
+            if (::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, mineur)) == 0) {
+                faits.push_back(p);
+            }
+        }
+        return faits;
     }
     fs::path dossier_;
 };
@@ -160,31 +201,78 @@ TEST_F(Fichier, CeQuiNEstPasUnFichierOrdinaireEstRefuseSansAttendre) {
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     fs::create_symlink(tube, dossier_ / "lien_tube");
     std::vector<fs::path> chemins = {tube, dossier_ / "lien_tube"};
-    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
-        if (fs::exists(peripherique)) {
-            chemins.push_back(peripherique);
-        }
-    }
-    if (fs::exists("/dev/zero")) {
-        fs::create_symlink("/dev/zero", dossier_ / "settings.dat");
+    const auto faits = peripheriques();
+    chemins.insert(chemins.end(), faits.begin(), faits.end());
+    if (faits.size() > 1) {
+        fs::create_symlink(faits[1], dossier_ / "settings.dat"); // zero: a read never ends
         chemins.push_back(dossier_ / "settings.dat");
     }
     const int avant = descripteurs_ouverts();
     // A wait would hang the suite: it ends the test instead.
     ::alarm(20);
     for (const auto& c : chemins) {
-        Tampon t = rempli(7);
-        const auto r = lire_fichier(c.string(), t);
-        ASSERT_FALSE(r.ok()) << c;
-        EXPECT_EQ(r.echec().etape, Etape::ouverture) << c;
-        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << c;
-        EXPECT_EQ(t, rempli(7)) << c;
-        const auto ouvert = ouvrir_lecture(c.string());
-        ASSERT_FALSE(ouvert.ok()) << c;
-        EXPECT_EQ(ouvert.echec().code, Erreur::pas_un_fichier_ordinaire) << c;
+        SCOPED_TRACE(c);
+        // Where links are refused, a link is refused as such, whatever it leads to.
+        const bool lien = fs::is_symlink(c);
+        for (const Lien mode : {Lien::suivi, Lien::refuse}) {
+            SCOPED_TRACE(mode == Lien::suivi ? "links followed" : "links refused");
+            Tampon t = rempli(7);
+            const auto appels = appels_comptes();
+            const auto r = lire_fichier(c.string(), t, appels, mode);
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.echec().etape, Etape::ouverture);
+            EXPECT_EQ(r.echec().code, lien && mode == Lien::refuse
+                                          ? Erreur::lien
+                                          : Erreur::pas_un_fichier_ordinaire)
+                << r.echec().code.message();
+            EXPECT_EQ(t, rempli(7));
+            EXPECT_EQ(ouvertures_reussies, 0);
+        }
+        const auto appels = appels_comptes();
+        const auto ouvert = ouvrir_lecture(c.string(), appels);
+        ASSERT_FALSE(ouvert.ok());
+        EXPECT_EQ(ouvert.echec().code, Erreur::pas_un_fichier_ordinaire);
+        EXPECT_EQ(ouvertures_reussies, 0);
     }
     ::alarm(0);
     EXPECT_EQ(descripteurs_ouverts(), avant);
+}
+
+// Where links are refused a regular file is read and written as anywhere, and a link to
+// one is refused without its target being touched; where they are followed, it is used.
+TEST_F(Fichier, UnLienVersUnFichierOrdinaireEstSuiviOuRefuse) {
+    const fs::path cible = dossier_ / "ailleurs.dat";
+    const fs::path lien = dossier_ / "settings.dat";
+    const fs::path propre = dossier_ / "propre.dat";
+    poser(cible, suite(600, 9));
+    poser(propre, suite(600, 4));
+    fs::create_symlink(cible, lien);
+    ::chmod(cible.c_str(), 0664);
+
+    Tampon t = rempli(0);
+    ASSERT_TRUE(lire_fichier(propre.string(), t, Lien::refuse).ok());
+    ASSERT_TRUE(ecrire_fichier(propre.string(), rempli(0x21), nullptr, Lien::refuse).ok());
+    EXPECT_EQ(contenu(propre), std::vector<std::uint8_t>(600, 0x21));
+
+    const auto lu = lire_fichier(lien.string(), t, Lien::refuse);
+    ASSERT_FALSE(lu.ok());
+    EXPECT_EQ(lu.echec().code, Erreur::lien);
+    bool cree = true;
+    const auto ecrit = ecrire_fichier(lien.string(), rempli(0x22), &cree, Lien::refuse);
+    ASSERT_FALSE(ecrit.ok());
+    EXPECT_EQ(ecrit.echec().etape, Etape::ouverture);
+    EXPECT_EQ(ecrit.echec().code, Erreur::lien);
+    EXPECT_FALSE(cree);
+    EXPECT_EQ(contenu(cible), suite(600, 9));
+    EXPECT_TRUE(fs::is_symlink(lien));
+
+    ASSERT_TRUE(ecrire_fichier(lien.string(), rempli(0x23), nullptr, Lien::suivi).ok());
+    EXPECT_EQ(contenu(cible), std::vector<std::uint8_t>(600, 0x23));
+    ASSERT_TRUE(lire_fichier(lien.string(), t, Lien::suivi).ok());
+    EXPECT_EQ(t, rempli(0x23));
+    struct stat st {};
+    ASSERT_EQ(::stat(cible.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 // --- Writing -----------------------------------------------------------------------------
@@ -493,10 +581,8 @@ TEST_F(Fichier, LEcritureRefuseCeQuiNEstPasUnFichierOrdinaire) {
         {"pipe without a reader", d / "tube_seul"},
         {"socket", d / "prise"},
     };
-    for (const char* peripherique : {"/dev/null", "/dev/zero", "/dev/full"}) {
-        if (fs::exists(peripherique)) {
-            cas.push_back({peripherique, peripherique});
-        }
+    for (const auto& peripherique : peripheriques()) {
+        cas.push_back({peripherique.filename().string(), peripherique});
     }
     const std::size_t directs = cas.size();
     for (std::size_t k = 0; k < directs; ++k) {
@@ -512,16 +598,26 @@ TEST_F(Fichier, LEcritureRefuseCeQuiNEstPasUnFichierOrdinaire) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const bool lien = fs::is_symlink(c.cible);
-        bool cree = true;
-        const auto r = ecrire_fichier(c.cible.string(), rempli(0x42), &cree);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.echec().etape, Etape::ouverture);
-        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
-        EXPECT_EQ(raison_echec(r.echec().code), "ce n'est pas un fichier ordinaire");
-        EXPECT_FALSE(cree);
-        EXPECT_EQ(fs::is_symlink(c.cible), lien);
-        char octet = 0;
-        EXPECT_EQ(::read(lecteur, &octet, 1), 0) << "bytes reached the pipe's reader";
+        for (const Lien mode : {Lien::suivi, Lien::refuse}) {
+            SCOPED_TRACE(mode == Lien::suivi ? "links followed" : "links refused");
+            bool cree = true;
+            const auto appels = appels_comptes();
+            const auto r = ecrire_fichier(c.cible.string(), rempli(0x42), &cree, appels, mode);
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.echec().etape, Etape::ouverture);
+            if (lien && mode == Lien::refuse) {
+                EXPECT_EQ(r.echec().code, Erreur::lien) << r.echec().code.message();
+            } else {
+                EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire)
+                    << r.echec().code.message();
+                EXPECT_EQ(raison_echec(r.echec().code), "ce n'est pas un fichier ordinaire");
+            }
+            EXPECT_EQ(ouvertures_reussies, 0);
+            EXPECT_FALSE(cree);
+            EXPECT_EQ(fs::is_symlink(c.cible), lien);
+            char octet = 0;
+            EXPECT_EQ(::read(lecteur, &octet, 1), 0) << "bytes reached the pipe's reader";
+        }
     }
     ::alarm(0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(d / "cible absente")));
@@ -562,57 +658,95 @@ TEST_F(Fichier, UneEntreeChangeeAvantLOuvertureEstRefusee) {
     const int lecteur = ::open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(lecteur, 0);
     struct Genre {
-        const char* nom;
+        std::string nom;
         std::function<void()> poser;
+        bool lien; // the name becomes a link
     };
     std::vector<Genre> genres = {
-        {"pipe",
+        {"link to a pipe with a reader",
          [&] {
              fs::remove(p);
              fs::create_symlink(tube, p);
-         }},
+         },
+         true},
+        // A write's open fails at once (ENXIO), a read's succeeds without waiting.
+        {"pipe without a reader",
+         [&] {
+             fs::remove(p);
+             ::mkfifo(p.c_str(), 0600);
+         },
+         false},
     };
-    for (const char* peripherique : {"/dev/zero", "/dev/null"}) {
-        if (fs::exists(peripherique)) {
-            genres.push_back({peripherique, [&p, peripherique] {
-                                  fs::remove(p);
-                                  fs::create_symlink(peripherique, p);
-                              }});
-        }
+    const auto faits = peripheriques();
+    for (const auto& peripherique : faits) {
+        genres.push_back({"link to " + peripherique.filename().string(),
+                          [&p, &peripherique] {
+                              fs::remove(p);
+                              fs::create_symlink(peripherique, p);
+                          },
+                          true});
     }
-    using Operation = std::function<Resultat<void>()>;
-    const std::vector<std::pair<const char*, Operation>> operations = {
+    struct Operation {
+        std::string nom;
+        std::function<Resultat<void>()> faire;
+        bool suit; // follows links
+        bool ecrit;
+    };
+    const std::vector<Operation> operations = {
         {"lire_fichier",
          [&]() -> Resultat<void> {
              Tampon t = rempli(7);
              const auto r = lire_fichier(p.string(), t, appels);
              EXPECT_EQ(t, rempli(7));
              return r ? Resultat<void>{} : Resultat<void>{r.echec()};
-         }},
+         },
+         true, false},
+        {"lire_fichier, links refused",
+         [&]() -> Resultat<void> {
+             Tampon t = rempli(7);
+             const auto r = lire_fichier(p.string(), t, appels, Lien::refuse);
+             EXPECT_EQ(t, rempli(7));
+             return r ? Resultat<void>{} : Resultat<void>{r.echec()};
+         },
+         false, false},
         {"ouvrir_lecture",
          [&]() -> Resultat<void> {
              const auto r = ouvrir_lecture(p.string(), appels);
              return r ? Resultat<void>{} : Resultat<void>{r.echec()};
-         }},
+         },
+         true, false},
         {"ecrire_fichier",
-         [&] { return ecrire_fichier(p.string(), rempli(0x42), nullptr, appels); }},
+         [&] { return ecrire_fichier(p.string(), rempli(0x42), nullptr, appels); }, true, true},
+        {"ecrire_fichier, links refused",
+         [&] { return ecrire_fichier(p.string(), rempli(0x42), nullptr, appels, Lien::refuse); },
+         false, true},
     };
     ::alarm(20);
     for (const auto& genre : genres) {
-        for (const auto& [nom, operation] : operations) {
-            SCOPED_TRACE(std::string(genre.nom) + ", " + nom);
+        for (const auto& operation : operations) {
+            SCOPED_TRACE(genre.nom + ", " + operation.nom);
             fs::remove(p);
             poser(p, suite(600, 3));
             Echange e{genre.poser};
             echange = &e;
             const int avant = descripteurs_ouverts();
-            const auto r = operation();
+            const auto r = operation.faire();
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.echec().etape, Etape::ouverture);
-            EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
-            ASSERT_GE(e.ouvert, 0) << "the swap came after the open";
+            const bool refuse_le_lien = genre.lien && !operation.suit;
+            EXPECT_EQ(r.echec().code,
+                      refuse_le_lien ? Erreur::lien : Erreur::pas_un_fichier_ordinaire)
+                << r.echec().code.message();
+            // Whether the open itself failed: a pipe's reader is missing, or the name is a
+            // link where links are refused.
+            const bool ouverture_refusee =
+                refuse_le_lien || (genre.nom == "pipe without a reader" && operation.ecrit);
+            if (ouverture_refusee) {
+                EXPECT_LT(e.ouvert, 0);
+            } else {
+                ASSERT_GE(e.ouvert, 0) << "the swap came after the open";
+            }
             EXPECT_EQ(descripteurs_ouverts(), avant);
-            EXPECT_TRUE(fs::is_symlink(p));
             char octet = 0;
             EXPECT_EQ(::read(lecteur, &octet, 1), 0) << "bytes reached the pipe's reader";
         }

@@ -27,6 +27,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,62 @@ TEST(LinuxAttributs, LectureSeuleParLesBitsDePermission) {
     EXPECT_EQ(p->lire_attributs(d / "absent").echec().code, std::errc::no_such_file_or_directory);
 }
 
+// Only the player's own regular file is measured or gets attributes: a link is refused
+// whatever it leads to, and so is a pipe, a device or a folder, before anything acts on
+// them. What lies at the place, and at a link's target, keeps its mode.
+TEST(LinuxAttributs, RienDAutreQueLeFichierOrdinaireLuiMeme) {
+    Dossier d;
+    ecrire(d / "ailleurs", 600, 0664);
+    ::mkfifo((d / "tube").c_str(), 0644);
+    fs::create_directory(d / "dossier");
+    struct Cas {
+        std::string nom;
+        std::string chemin;
+        std::error_code raison;
+        std::string cible; // what a link leads to, whose mode must stay
+    };
+    std::vector<Cas> cas = {
+        {"link to a file elsewhere", d / "lien", make_error_code(Erreur::lien), d / "ailleurs"},
+        {"dangling link", d / "mort", make_error_code(Erreur::lien), ""},
+        {"pipe", d / "tube", make_error_code(Erreur::pas_un_fichier_ordinaire), ""},
+        {"folder", d / "dossier", std::make_error_code(std::errc::is_a_directory), ""},
+    };
+    fs::create_symlink(d / "ailleurs", d / "lien");
+    fs::create_symlink(d / "absent", d / "mort");
+    // A device node of the test's own, as root: the system's are never touched.
+    if (::geteuid() == 0 && ::mknod((d / "nul").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        fs::create_symlink(d / "nul", d / "lien_nul");
+        cas.push_back({"device", d / "nul", make_error_code(Erreur::pas_un_fichier_ordinaire), ""});
+        cas.push_back(
+            {"link to a device", d / "lien_nul", make_error_code(Erreur::lien), d / "nul"});
+    }
+    const auto p = plateforme_systeme();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        struct stat avant {};
+        ASSERT_EQ(::lstat(c.chemin.c_str(), &avant), 0);
+        const mode_t cible_avant = c.cible.empty() ? 0 : mode(c.cible);
+        for (const Attributs a : {Attributs{true, true, false}, Attributs{true, true, true}}) {
+            const auto r = p->fixer_attributs(c.chemin, a);
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.echec().etape, Etape::attributs);
+            EXPECT_EQ(r.echec().code, c.raison) << r.echec().code.message();
+        }
+        EXPECT_EQ(p->lire_attributs(c.chemin).echec().code, c.raison);
+        const auto t = p->taille(c.chemin);
+        ASSERT_FALSE(t.ok());
+        EXPECT_EQ(t.echec().etape, Etape::taille);
+        EXPECT_EQ(t.echec().code, c.raison);
+        struct stat apres {};
+        ASSERT_EQ(::lstat(c.chemin.c_str(), &apres), 0);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+        if (!c.cible.empty()) {
+            EXPECT_EQ(mode(c.cible), cible_avant);
+        }
+    }
+    EXPECT_EQ(mode(d / "ailleurs"), 0664u);
+}
+
 // A FAT drive played by the test: the attribute byte lives here.
 class FatFactice : public AccesFat {
 public:
@@ -328,6 +385,17 @@ TEST_F(LinuxAttributsFat, HorsFatCeSontLesBitsDePermission) {
     EXPECT_EQ(mode(chemin_), 0444u);
     EXPECT_EQ(p_->lire_attributs(chemin_).valeur(), (Attributs{false, false, true}));
     EXPECT_EQ(fat_->appels, (Noms{"est_fat", "est_fat"}));
+}
+
+// On a FAT drive too, a link in the player's place never gets the FAT byte of its target.
+TEST_F(LinuxAttributsFat, UnLienNAtteintJamaisLOctetFat) {
+    fs::remove(chemin_);
+    ecrire(d_ / "ailleurs", 600);
+    fs::create_symlink(d_ / "ailleurs", chemin_);
+    EXPECT_EQ(p_->fixer_attributs(chemin_, {true, true, true}).echec().code, Erreur::lien);
+    EXPECT_EQ(p_->lire_attributs(chemin_).echec().code, Erreur::lien);
+    EXPECT_TRUE(fat_->appels.empty());
+    EXPECT_EQ(fat_->octet, 0x20u);
 }
 
 // Runs `essai` in a child switched to user 65534 and gives its exit status: what it

@@ -4,7 +4,8 @@
 // The real Windows layer on the machine's own drives and on real files in a temporary
 // folder whose name is not ASCII. Under Wine (scripts/test-windows), IBEAD_LECTEUR_PRET
 // names a drive whose root is an empty folder of the test's own, IBEAD_LECTEUR_ABSENT a
-// drive whose folder is missing, as for a player that was unplugged.
+// drive whose folder is missing, as for a player that was unplugged, IBEAD_LECTEUR_NU a drive
+// that keeps read-only but not hidden and system.
 
 #include "commun/erreurs_windows.h"
 #include "plateforme/fichier.h"
@@ -118,8 +119,10 @@ TEST_F(PlateformeWindowsTest, LecteursDansLOrdreDesLettres) {
     ASSERT_FALSE(l.empty());
     EXPECT_TRUE(std::is_sorted(l.begin(), l.end()));
     EXPECT_EQ(std::adjacent_find(l.begin(), l.end()), l.end()) << "chaque lecteur une fois";
+    // Every drive listed is a root, but one whose folder is gone (a player unplugged).
+    const std::string absent = variable("IBEAD_LECTEUR_ABSENT");
     for (const auto& r : l) {
-        EXPECT_TRUE(p_.est_racine(r)) << r;
+        EXPECT_EQ(p_.est_racine(r), r != absent + "\\") << r;
     }
     EXPECT_TRUE(contient(l, lettre_du_dossier() + "\\"));
     if (sous_wine()) {
@@ -403,6 +406,120 @@ TEST_F(PlateformeWindowsTest, EcritureDuFichierDuLecteur) {
     Tampon relu{};
     ASSERT_TRUE(lire_fichier(f, relu).ok());
     EXPECT_EQ(relu, image);
+}
+
+// A link made where the test's folder lies; false, with the system's reason, where the
+// system or Wine cannot make one.
+bool lien(const std::string& cible, const std::string& nom, DWORD& raison) {
+    if (::CreateSymbolicLinkW(large(nom).c_str(), large(cible).c_str(),
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return true;
+    }
+    raison = ::GetLastError();
+    return false;
+}
+
+// A link in the player's place is not the player's file: not listed on a drive's root,
+// not measured, its target's attributes and bytes never touched. Beside the program a
+// link to a file is the user's own, listed and followed; one that leads nowhere is no
+// backup.
+TEST_F(PlateformeWindowsTest, UnLienALaPlaceDuFichier) {
+    const std::string racine = creer_dossier(dossier_ + "\\racine");
+    const std::string ailleurs = creer_fichier(dossier_ + "\\ailleurs.dat", 600);
+    const std::string nom = racine + "\\settings.dat";
+    DWORD raison = 0;
+    if (!lien(ailleurs, nom, raison)) {
+        GTEST_SKIP() << "no symbolic link can be made here (error " << raison << ")";
+    }
+    crees_.push_back(nom);
+    const DWORD vu = ::GetFileAttributesW(large(nom).c_str());
+    if (vu == INVALID_FILE_ATTRIBUTES || (vu & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "the link made does not show as one (attributes " << vu << ")";
+    }
+    const DWORD cible_avant = ::GetFileAttributesW(large(ailleurs).c_str());
+
+    EXPECT_TRUE(p_.lister(racine, "settings.dat", Lien::refuse).valeur().empty());
+    EXPECT_EQ(p_.lister(racine, "settings.dat", Lien::suivi).valeur(), Noms{"settings.dat"});
+    EXPECT_EQ(p_.taille(nom).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.fixer_attributs(nom, {true, true, true}).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.lire_attributs(nom).echec().code, Erreur::lien);
+    Tampon t{};
+    t.fill(0x42);
+    EXPECT_EQ(p_.ecrire_fichier(nom, t, nullptr, Lien::refuse).echec().code, Erreur::lien);
+    EXPECT_EQ(p_.lire_fichier(nom, t, Lien::refuse).echec().code, Erreur::lien);
+    EXPECT_EQ(::GetFileAttributesW(large(ailleurs).c_str()), cible_avant);
+    EXPECT_EQ(p_.taille(ailleurs).valeur(), 600u);
+    Tampon relu{};
+    ASSERT_EQ(p_.lire_fichier(ailleurs, relu).valeur(), 600u);
+    EXPECT_EQ(relu[0], 'x');
+    // Followed, as for the backup.
+    ASSERT_TRUE(p_.ecrire_fichier(nom, t, nullptr).ok());
+    ASSERT_EQ(p_.lire_fichier(ailleurs, relu).valeur(), 600u);
+    EXPECT_EQ(relu, t);
+
+    // Leading nowhere, or into a missing folder: no backup, and no write makes its target.
+    const std::string mort = racine + "\\Settings.Dat.mort";
+    const std::string perdu = racine + "\\perdu.dat";
+    ASSERT_TRUE(lien(dossier_ + "\\absent.dat", mort, raison)) << raison;
+    crees_.push_back(mort);
+    ASSERT_TRUE(lien(dossier_ + "\\absent\\cible.dat", perdu, raison)) << raison;
+    crees_.push_back(perdu);
+    EXPECT_TRUE(p_.lister(racine, "Settings.Dat.mort", Lien::suivi).valeur().empty());
+    for (const auto& l : {mort, perdu}) {
+        SCOPED_TRACE(l);
+        bool cree = true;
+        const auto r = p_.ecrire_fichier(l, t, &cree);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.echec().code, Erreur::pas_un_fichier_ordinaire) << r.echec().code.message();
+        EXPECT_FALSE(cree);
+    }
+    EXPECT_EQ(::GetFileAttributesW(large(dossier_ + "\\absent.dat").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW(large(dossier_ + "\\absent").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A drive letter whose drive is gone is no root: the write checks it before anything.
+TEST_F(PlateformeWindowsTest, UnLecteurDebrancheNEstPlusUneRacine) {
+    const std::string absent = variable("IBEAD_LECTEUR_ABSENT");
+    if (absent.empty()) {
+        GTEST_SKIP() << "IBEAD_LECTEUR_ABSENT vient de scripts/test-windows";
+    }
+    EXPECT_FALSE(p_.est_racine(absent + "\\"));
+    EXPECT_TRUE(p_.est_racine(lettre_du_dossier() + "\\"));
+    const std::string libre = lettre_libre();
+    if (!libre.empty()) {
+        EXPECT_FALSE(p_.est_racine(libre + "\\"));
+    }
+}
+
+// A drive that keeps read-only but drops hidden and system (IBEAD_LECTEUR_NU, which
+// scripts/test-windows mounts where Wine cannot keep them): the player's file is unlocked,
+// written and protected as off FAT on Linux, not refused for the two bits it cannot hold.
+TEST_F(PlateformeWindowsTest, UnDisqueSansCacheNiSystemeEstEcritCommeSousLinux) {
+    const std::string lecteur = variable("IBEAD_LECTEUR_NU");
+    if (lecteur.empty()) {
+        GTEST_SKIP() << "IBEAD_LECTEUR_NU names no such drive (scripts/test-windows mounts one "
+                        "as root)";
+    }
+    const std::string f = creer_fichier(lecteur + "\\settings.dat", 600);
+    ASSERT_TRUE(::SetFileAttributesW(large(f).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    if ((::GetFileAttributesW(large(f).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0) {
+        GTEST_SKIP() << lecteur << " keeps hidden: not the drive this test needs";
+    }
+    Tampon t{};
+    t.fill(0x37);
+    ASSERT_TRUE(p_.fixer_attributs(f, {true, true, true}).ok());
+    EXPECT_TRUE(p_.lire_attributs(f).valeur().lecture_seule);
+    EXPECT_FALSE(ecrire_fichier(f, t).ok()) << "read-only is kept";
+    const auto ouvert = p_.fixer_attributs(f, {true, true, false});
+    ASSERT_TRUE(ouvert.ok()) << ouvert.echec().code.message();
+    ASSERT_TRUE(ecrire_fichier(f, t).ok());
+    const auto protege = p_.fixer_attributs(f, {true, true, true});
+    ASSERT_TRUE(protege.ok()) << protege.echec().code.message();
+    EXPECT_EQ(p_.lire_attributs(f).valeur(), (Attributs{false, false, true}));
+    Tampon relu{};
+    ASSERT_EQ(lire_fichier(f, relu).valeur(), 600u);
+    EXPECT_EQ(relu, t);
 }
 
 TEST_F(PlateformeWindowsTest, DossierDuProgramme) {
