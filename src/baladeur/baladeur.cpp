@@ -56,8 +56,11 @@ Baladeur::trouver(const std::function<void(const std::string& trouve)>& apres_li
 }
 
 void Baladeur::designer(std::string chemin) {
-    chemin_ibead = std::move(chemin);
-    chemin_actif = chemin_ibead;
+    chemin_ibead_ = std::move(chemin);
+    chemin_actif_ = chemin_ibead_;
+    charge_la_sauvegarde_ = false;
+    // A file named by the user has no drive root to be checked before a write.
+    racine_.clear();
 }
 
 Resultat<std::uint64_t, Panne> Baladeur::mesurer() {
