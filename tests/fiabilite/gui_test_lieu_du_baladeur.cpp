@@ -5,9 +5,9 @@
 // real Linux layer, on a real drive (a tmpfs) mounted in this process's own mount
 // namespace, as root: whatever comes to lie in the player's place after the start-up (a
 // link to a file elsewhere or to a device, a pipe, a device, a folder), and the folder a
-// player leaves when it is pulled out, which may hold a file of its own. The bytes and the
-// mode of whatever lies at the place, and at a link's target, are the same while the
-// message is open and after it.
+// player leaves when it is pulled out, which may hold a file of its own; and a backup of an
+// image that no file filled. The bytes and the mode of whatever lies at the place, and at a
+// link's target, are the same while the message is open and after it.
 
 #include "espace_de_montage.h"
 #include "outils/fenetre.h"
@@ -130,6 +130,7 @@ private slots:
     void ce_qui_est_a_la_place_data();
     void ce_qui_est_a_la_place();
     void baladeur_debranche_sur_un_dossier_qui_a_son_fichier();
+    void sauvegarde_d_une_image_que_rien_n_a_remplie();
 };
 
 void TestLieuDuBaladeur::ce_qui_est_a_la_place_data() {
@@ -244,6 +245,34 @@ void TestLieuDuBaladeur::baladeur_debranche_sur_un_dossier_qui_a_son_fichier() {
     QVERIFY(b.tampon() == image_avant);
     QVERIFY(b.bouton("enreg_ibead")->isEnabled());
     QCOMPARE(b.chemin_a_charger(), b.fichier());
+}
+
+// A player's settings.dat of 0 bytes: the load reads nothing, and "Sauvegarde " does not
+// put those zeros over the good backup beside the program.
+void TestLieuDuBaladeur::sauvegarde_d_une_image_que_rien_n_a_remplie() {
+    if (passer_sans_montage()) {
+        return;
+    }
+    Banc b;
+    QVERIFY(b.monter());
+    QVERIFY(ecrire(b.fichier(), QByteArray()));
+    const QString sauvegarde = b.programme() + QStringLiteral("settings.dat");
+    const QByteArray bonne = octets(image(valeurs_b));
+    QVERIFY(ecrire(sauvegarde, bonne));
+    QVERIFY(b.ouvrir(&b.reel));
+    QCOMPARE(b.textes(), (QStringList{QStringLiteral("attention 0"),
+                                      QStringLiteral("je ne reconnait pas l'ibead")}));
+    QCOMPARE(b.statut(), charge);
+    b.textes().clear();
+
+    b.cliquer(b.bouton("Command8"));
+    QCOMPARE(b.textes(),
+             QStringList{QStringLiteral("La sauvegarde n'a pas été écrite :\n%1\naucun fichier n'a "
+                                        "encore pu être lu : il n'y a rien à sauvegarder")
+                             .arg(sauvegarde)});
+    QCOMPARE(lire(sauvegarde), bonne);
+    QCOMPARE(b.statut(), charge);
+    QVERIFY(b.bouton("Command2")->isEnabled());
 }
 
 int main(int argc, char* argv[]) {
