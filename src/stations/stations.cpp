@@ -273,13 +273,21 @@ std::size_t premier_arret(const std::string& texte, std::size_t i, char a) {
     const __m128i va = _mm_set1_epi8(a);
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    while (fin - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i egaux = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf));
-        if (const int m = _mm_movemask_epi8(egaux); m != 0)
-            return static_cast<std::size_t>(p - base) +
-                   static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    const auto arrets = [&](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf))));
+    };
+    // Thirty-two bytes a turn: a record is a hundred bytes or so, and the turn's own cost
+    // is paid half as often.
+    while (fin - p >= 32) {
+        if (const unsigned m = arrets(p) | arrets(p + 16) << 16; m != 0)
+            return static_cast<std::size_t>(p - base) + static_cast<std::size_t>(__builtin_ctz(m));
+        p += 32;
+    }
+    if (fin - p >= 16) {
+        if (const unsigned m = arrets(p); m != 0)
+            return static_cast<std::size_t>(p - base) + static_cast<std::size_t>(__builtin_ctz(m));
         p += 16;
     }
 #endif
@@ -303,21 +311,22 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie, bool& i
             // Names dense in accents: sixteen bytes taken at once when they hold no NUL and
             // their only bytes above ASCII are whole two-byte characters (a lead byte last
             // gives the continuations' mask a seventeenth bit, and fails the comparison).
+            // One branch per stride: whether a stride holds an accent is too irregular to be
+            // foretold. The stride stays sixteen bytes, so that the next load never waits
+            // for this one's masks.
             while (fin - p >= 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const int hauts = _mm_movemask_epi8(v);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0)
+                const unsigned hauts = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const unsigned nuls = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+                const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
+                const unsigned tetes = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0xDF - 0xC2)), t)));
+                const unsigned suites = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                   _mm_set1_epi8(static_cast<char>(0x80)))));
+                if ((nuls | (suites ^ (tetes << 1)) | (hauts ^ (tetes | suites))) != 0)
                     break;
-                if (hauts != 0) {
-                    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
-                    const int tetes = _mm_movemask_epi8(
-                        _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0xDF - 0xC2)), t));
-                    const int suites = _mm_movemask_epi8(
-                        _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                       _mm_set1_epi8(static_cast<char>(0x80))));
-                    if (suites != tetes << 1 || hauts != (tetes | suites))
-                        break;
-                }
                 p += 16;
             }
 #endif
