@@ -64,7 +64,8 @@ Vue8 sans_blancs(Vue8 texte) {
 }
 
 bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie) {
-    // Tens of thousands of towns at start-up: each field is looked for once.
+    // Tens of thousands of towns at start-up: each field is looked for once, and the item
+    // written in one go.
     const auto p1 = enregistrement.find(';');
     const Vue8 premier = sans_blancs(enregistrement.substr(0, p1));
     if (premier.empty())
@@ -75,13 +76,19 @@ bool ajouter_element_ville(Vue8 enregistrement, std::string& sortie) {
         const Vue8 reste = enregistrement.substr(p1 + 1);
         second = sans_blancs(reste.substr(0, reste.find(';')));
     }
+    const std::size_t avant = sortie.size();
     const std::size_t n = cle.size() + second.size() + 3;
-    if (sortie.capacity() - sortie.size() < n)
-        sortie.reserve(std::max(sortie.capacity() * 2, sortie.size() + n));
-    sortie.append(cle);
-    sortie.append(" (", 2);
-    sortie.append(second);
-    sortie.push_back(')');
+    if (sortie.capacity() - avant < n)
+        sortie.reserve(std::max(sortie.capacity() * 2, avant + n));
+    sortie.resize(avant + n);
+    char* p = sortie.data() + avant;
+    std::memcpy(p, cle.data(), cle.size());
+    p += cle.size();
+    *p++ = ' ';
+    *p++ = '(';
+    if (!second.empty())
+        std::memcpy(p, second.data(), second.size());
+    p[second.size()] = ')';
     return true;
 }
 
@@ -100,9 +107,13 @@ std::optional<std::string> cle_element(Vue8 element) {
 }
 
 bool correspond(Vue8 enregistrement, Vue8 cle) {
+    // Cheap refusal first, before the field is looked for: every record of the list is
+    // asked, and the key must begin the record.
+    if (enregistrement.size() <= cle.size() || (!cle.empty() && enregistrement[0] != cle[0]) ||
+        enregistrement.compare(0, cle.size(), cle) != 0)
+        return false;
     const Vue8 premier = extrait1(enregistrement);
-    // Cheap refusal first: the key must begin the record.
-    if (premier.size() <= cle.size() || premier.compare(0, cle.size(), cle) != 0)
+    if (premier.size() <= cle.size())
         return false;
     return sans_dernier(premier).size() == cle.size();
 }
@@ -252,6 +263,39 @@ const unsigned char* hors_ascii(const unsigned char* p, const unsigned char* fin
     return p;
 }
 
+// Where the next `a`, CR or LF lies in `texte` from `i`; its size when there is none.
+// Every record asks for it, over nearly every byte of the list.
+std::size_t premier_arret(const std::string& texte, std::size_t i, char a) {
+    const char* const base = texte.data();
+    const char* p = base + i;
+    const char* const fin = base + texte.size();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto arrets = [&](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf))));
+    };
+    // Thirty-two bytes a turn: a record is a hundred bytes or so, and the turn's own cost
+    // is paid half as often.
+    while (fin - p >= 32) {
+        if (const unsigned m = arrets(p) | arrets(p + 16) << 16; m != 0)
+            return static_cast<std::size_t>(p - base) + static_cast<std::size_t>(__builtin_ctz(m));
+        p += 32;
+    }
+    if (fin - p >= 16) {
+        if (const unsigned m = arrets(p); m != 0)
+            return static_cast<std::size_t>(p - base) + static_cast<std::size_t>(__builtin_ctz(m));
+        p += 16;
+    }
+#endif
+    while (p != fin && *p != a && *p != '\r' && *p != '\n')
+        ++p;
+    return static_cast<std::size_t>(p - base);
+}
+
 // Appends `s`, meant as UTF-8, to `sortie` without its NULs, U+FFFD for what does not
 // decode (`invalide` is then set). Returns how many bytes were used: all but an incomplete
 // sequence at the end.
@@ -263,6 +307,29 @@ std::size_t ajouter_depuis_utf8(std::string_view s, std::string& sortie, bool& i
         // A run of valid characters other than NUL, copied at once.
         const unsigned char* const suite = p;
         for (;;) {
+#if defined(__SSE2__)
+            // Names dense in accents: sixteen bytes taken at once when they hold no NUL and
+            // their only bytes above ASCII are whole two-byte characters (a lead byte last
+            // gives the continuations' mask a seventeenth bit, and fails the comparison).
+            // One branch per stride: whether a stride holds an accent is too irregular to be
+            // foretold. The stride stays sixteen bytes, so that the next load never waits
+            // for this one's masks.
+            while (fin - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned hauts = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const unsigned nuls = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+                const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
+                const unsigned tetes = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0xDF - 0xC2)), t)));
+                const unsigned suites = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                   _mm_set1_epi8(static_cast<char>(0x80)))));
+                if ((nuls | (suites ^ (tetes << 1)) | (hauts ^ (tetes | suites))) != 0)
+                    break;
+                p += 16;
+            }
+#endif
             p = hors_ascii<true>(p, fin);
             if (p == fin || *p == 0)
                 break;
@@ -614,11 +681,11 @@ std::optional<Vue8> LecteurStations::lire_enregistrement() {
             s.a_part.assign(plafonner(Vue8(s.texte).substr(debut, fin - debut)));
         mis_a_part = true;
     };
-    // Moves `s.i` to the first of `arrets` (a separator, CR, LF); -1 when the bytes end
-    // first. The text holds no NUL, so the scan stops at its end at the latest.
-    auto aller_a = [&](const char* arrets, bool partie_gardee) {
+    // Moves `s.i` to the first `arret` (a separator), CR or LF; -1 when the bytes end
+    // first.
+    auto aller_a = [&](char arret, bool partie_gardee) {
         for (;;) {
-            s.i += std::strcspn(s.texte.c_str() + s.i, arrets);
+            s.i = premier_arret(s.texte, s.i, arret);
             if (s.i < s.texte.size())
                 return static_cast<int>(static_cast<unsigned char>(s.texte[s.i]));
             if (partie_gardee && !mis_a_part) {
@@ -641,11 +708,11 @@ std::optional<Vue8> LecteurStations::lire_enregistrement() {
                 return -1;
         }
     };
-    c = aller_a(guillemet ? "\"\r\n" : ",\r\n", true);
+    c = aller_a(guillemet ? '"' : ',', true);
     fin = s.i;
     if (c == '"') { // dropped up to the next comma or line end
         ++s.i;
-        c = aller_a(",\r\n", false);
+        c = aller_a(',', false);
     }
     if (c == ',') {
         ++s.i;

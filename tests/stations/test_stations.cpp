@@ -261,6 +261,32 @@ TEST_P(StationsLecteur, Codages) {
     }
 }
 
+TEST_P(StationsLecteur, CodageAToutesLesPlacesDUnNomAccentue) {
+    // A text dense in two-byte accents is taken many bytes at a time: a byte that breaks
+    // the UTF-8, a NUL or a longer character at every place of it, a lead byte at the end
+    // of a stride included, must be seen as one byte at a time would see it.
+    const std::string intrus[] = {"\xff",     "\xc0\xaf", "\xc1\xbf",     "\xc3",
+                                  "\xa9",     "\xc3\xc3", "\xdf\x7f",     "\x80\x80",
+                                  "\xe2\x82", "\0"s,      "\xe2\x82\xac", "\xf0\x9f\x93\xbb",
+                                  "\xdf\xbf"};
+    for (const auto& x : intrus) {
+        for (std::size_t k = 0; k < 34; ++k) {
+            std::string octets;
+            for (std::size_t i = 0; octets.size() < k; ++i)
+                octets += i % 3 == 2 || k - octets.size() < 2 ? "e" : "\xc3\xa9";
+            octets += x;
+            for (int i = 0; i < 20; ++i)
+                octets += "\xc3\xa8";
+            auto lecteur = LecteurStations::depuis_octets(octets, bloc());
+            const Liste lus = enregistrements(lecteur);
+            EXPECT_EQ(lecteur.codage(),
+                      ref::utf8_valide(octets) ? Codage::utf8 : Codage::windows1252)
+                << k;
+            EXPECT_EQ(enregistrements(octets, bloc()), lus) << k;
+        }
+    }
+}
+
 TEST_P(StationsLecteur, DernierCaractereRetireEntier) {
     // "é" is one character whatever the encoding: the key loses all of it.
     for (const std::string& octets :
