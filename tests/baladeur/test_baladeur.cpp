@@ -6,6 +6,7 @@
 
 #include "baladeur/baladeur.h"
 #include "outils/factice.h"
+#include "outils/fichiers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,12 @@ namespace ibead {
 namespace {
 
 namespace fs = std::filesystem;
+using essai::contenu;
+using essai::octets;
+using essai::poser;
 
 const Attributs ouvert{true, true, false};
 const Attributs protege{true, true, true};
-
-std::string contenu(const fs::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void poser(const fs::path& chemin, const std::string& octets) {
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
-
-std::string octets(const Tampon& t) {
-    return {t.begin(), t.end()};
-}
 
 // A player on drive d0 holding 600 bytes 'a', a program folder, and a fake platform
 // whose calls fail as the test says: operation name -> the calls (1 for the first) that fail.

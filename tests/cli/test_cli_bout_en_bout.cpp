@@ -6,6 +6,7 @@
 // arguments go through a UTF-16 command line.
 
 #include "cli/commandes.h"
+#include "outils/fichiers.h"
 #include "outils/processus.h"
 #include "plateforme/plateforme.h"
 #include "settings/modele.h"
@@ -24,18 +25,12 @@ namespace ibead {
 namespace {
 
 namespace fs = std::filesystem;
+using essai::contenu;
 using essai::Issue;
 using essai::lancer_programme;
+using essai::octets;
+using essai::poser;
 using essai::SortieStandard;
-
-std::string contenu(const fs::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void poser(const fs::path& chemin, const std::string& octets) {
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
 
 // The platform's paths are UTF-8; a path made of UTF-8 text on every system.
 std::string texte(const fs::path& p) {
@@ -53,10 +48,6 @@ Tampon image() {
     }
     modele::changer(t, modele::champ<"preset_fm_actif">(), 1);
     return t;
-}
-
-std::string octets(const Tampon& t) {
-    return {t.begin(), t.end()};
 }
 
 class BoutEnBout : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "cli/commandes.h"
 #include "cli/profil.h"
 #include "outils/factice.h"
+#include "outils/fichiers.h"
 #include "settings/modele.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,12 @@ namespace ibead {
 namespace {
 
 namespace fs = std::filesystem;
+using essai::contenu;
+using essai::octets;
+using essai::poser;
 
 const Attributs ouvert{true, true, false};
 const Attributs protege{true, true, true};
-
-std::string contenu(const fs::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void poser(const fs::path& chemin, const std::string& octets) {
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
-
-std::string octets(const Tampon& t) {
-    return {t.begin(), t.end()};
-}
 
 // Every field at a value the window shows as it is, `decalage` choosing which, and every
 // other byte a pattern: a load rewrites nothing of it.

@@ -3,6 +3,8 @@
 
 #include "outils/processus.h"
 
+#include "outils/fichiers.h"
+
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -25,11 +27,6 @@ namespace essai {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contenu(const fs::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 fs::path fichier_temporaire(const char* nom) {
     std::random_device hasard;
