@@ -140,11 +140,12 @@ void Form1::ordre_tabulation() {
         QWidget::setTabOrder(chaine[k - 1], chaine[k]);
 }
 
-Form1::Form1(Plateforme& plateforme, QWidget* parent)
+Form1::Form1(Plateforme& plateforme, std::unique_ptr<LectureVillesAnticipee> villes,
+             QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      baladeur_(plateforme) {
+      baladeur_(plateforme), villes_(std::move(villes)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(titre_fenetre);
     setWindowIcon(icone_programme());
@@ -359,6 +360,9 @@ void Form1::centrer() {
 bool Form1::Form_Load() {
     Label11->definir(QString());
     centrer();
+    // The platform serves one thread at a time: the list's thread is done with it first.
+    if (villes_)
+        villes_->attendre();
 
     // Pending events run during the scan, and each find shows on the root label.
     const auto racine = baladeur_.trouver([this](const std::string& trouve) {
@@ -393,7 +397,12 @@ bool Form1::Form_Load() {
         enreg_ibead->setEnabled(false);
     }
     fin_init();
-    page_fm->remplir_villes(baladeur_.plateforme(), baladeur_.dossier_programme());
+    std::optional<VillesLues> lues;
+    if (villes_) {
+        lues = villes_->prendre();
+        villes_.reset();
+    }
+    page_fm->remplir_villes(baladeur_.plateforme(), baladeur_.dossier_programme(), std::move(lues));
     Command2->setEnabled(baladeur_.sauvegarde_presente());
     return true;
 }

@@ -9,12 +9,14 @@
 #include "baladeur/baladeur.h"
 #include "plateforme/plateforme.h"
 #include "settings/tampon.h"
+#include "stations/villes.h"
 #include "ui/label_racine.h"
 
 #include <QLabel>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QPushButton;
@@ -37,7 +39,11 @@ inline const QString titre_fenetre = QStringLiteral("Vornel firm. 3.226 (V1.2.)"
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(Plateforme& plateforme, QWidget* parent = nullptr);
+    // `villes`: the town list's reading, started before the window (lire_villes_en_avance),
+    // which Form_Load then takes instead of reading the list itself; its messages come at
+    // the same place. Without it, Form_Load reads the list.
+    explicit Form1(Plateforme& plateforme, std::unique_ptr<LectureVillesAnticipee> villes = {},
+                   QWidget* parent = nullptr);
     ~Form1() override;
 
     // Start-up: centring, drive scan, size checks, first load, town list, backup test.
@@ -59,6 +65,9 @@ protected:
 private:
     // The image and its paths; first, for the pages are given its image.
     Baladeur baladeur_;
+    // The town list being read while Qt starts and the window is built, until Form_Load
+    // takes it.
+    std::unique_ptr<LectureVillesAnticipee> villes_;
 
     // The window's own controls.
     QPushButton* Command5 = nullptr;    // "Général"

@@ -8,11 +8,18 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace ibead {
 
-int lancer(Plateforme& plateforme) {
-    Form1 fenetre(plateforme);
+std::unique_ptr<LectureVillesAnticipee> lire_villes_en_avance(Plateforme& plateforme) {
+    return std::make_unique<LectureVillesAnticipee>(
+        plateforme, dossier_du_programme(plateforme) + std::string(nom_liste_stations));
+}
+
+int lancer(Plateforme& plateforme, std::unique_ptr<LectureVillesAnticipee> villes) {
+    Form1 fenetre(plateforme, std::move(villes));
     // No player: the start-up has said so; the window is never shown.
     if (!fenetre.Form_Load()) {
         return EXIT_FAILURE;

@@ -11,6 +11,8 @@
 #include <QApplication>
 
 #include <csignal>
+#include <memory>
+#include <utility>
 
 int main(int argc, char* argv[]) {
 #ifndef _WIN32
@@ -18,12 +20,14 @@ int main(int argc, char* argv[]) {
     // and ours go there. A write to a closed pipe then fails with EPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A drive that does not answer is given up on after 3 s instead of freezing the start.
+    const auto plateforme = std::make_shared<ibead::PlateformeDelai>(ibead::plateforme_systeme());
+    // The town list is read while Qt starts and the window is built.
+    auto villes = ibead::lire_villes_en_avance(*plateforme);
     QApplication application(argc, argv);
     QApplication::setWindowIcon(ibead::icone_programme());
     // Qt's own texts in French and the window's font, before any window is built; without
     // them the program still runs, with English menus or another font.
     ibead::charger_langue_et_police();
-    // A drive that does not answer is given up on after 3 s instead of freezing the start.
-    const auto plateforme = std::make_shared<ibead::PlateformeDelai>(ibead::plateforme_systeme());
-    return ibead::lancer(*plateforme);
+    return ibead::lancer(*plateforme, std::move(villes));
 }

@@ -35,10 +35,12 @@ std::string avec_separateur(std::string dossier, char separateur) {
 
 } // namespace
 
-Baladeur::Baladeur(Plateforme& plateforme)
-    : plateforme_(plateforme),
-      dossier_programme_(avec_separateur(plateforme.dossier_programme(), plateforme.separateur())) {
+std::string dossier_du_programme(Plateforme& plateforme) {
+    return avec_separateur(plateforme.dossier_programme(), plateforme.separateur());
 }
+
+Baladeur::Baladeur(Plateforme& plateforme)
+    : plateforme_(plateforme), dossier_programme_(dossier_du_programme(plateforme)) {}
 
 Resultat<std::string, Panne>
 Baladeur::trouver(const std::function<void(const std::string& trouve)>& apres_listage) {

@@ -31,6 +31,10 @@ enum class Pas {
     sauvegarde,   // the backup could not be written, or there was nothing to save
 };
 
+// The program's folder as the platform gives it, ending with its separator: where the
+// backup and the station list lie.
+std::string dossier_du_programme(Plateforme& plateforme);
+
 struct Panne {
     Pas pas = Pas::recherche;
     std::string chemin; // the file the step worked on; empty when there was none

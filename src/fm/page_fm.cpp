@@ -6,6 +6,7 @@
 #include "settings/frequence.h"
 #include "settings/modele.h"
 #include "stations/stations.h"
+#include "stations/villes.h"
 #include "ui/messages.h"
 
 #include <QAbstractListModel>
@@ -121,40 +122,31 @@ QString qtexte(std::string_view texte) {
 } // namespace
 
 // The town selector's items: their texts alone, which is all a combo box asks of them,
-// held end to end as UTF-8 and turned into a QString when asked for. Tens of thousands
-// of towns then cost their bytes and four more each, where a standard item model costs a
-// few hundred bytes per item. Items come from the list only: rows cannot be inserted or
-// edited from outside. Added items are held until publier(), so that the combo box and its
-// view hear of a whole slice of the fill at once.
+// held as one ListeVilles and turned into a QString when asked for. A standard item model
+// would cost a few hundred bytes per item. Items come from the list only: rows cannot be
+// inserted or edited from outside. Added items are held until publier(), so that the combo
+// box and its view hear of a whole slice of the fill at once.
 class ModeleVilles : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The town item of a record, when it names one.
-    bool ajouter_ville(Vue8 enregistrement) {
-        if (!ajouter_element_ville(enregistrement, textes_))
-            return false;
-        fins_.push_back(static_cast<std::uint32_t>(textes_.size()));
-        return true;
-    }
-    // Room for the items of a list of `octets` bytes, asked for once: an item is at most two
-    // bytes longer than its record, so the texts seldom move as they grow, and the room left
-    // unused is never touched (no memory is given to it).
-    void reserver(std::size_t octets) {
-        textes_.reserve(octets + octets / 8);
-        fins_.reserve(octets / 16);
-    }
+    ListeVilles& villes() { return villes_; }
     // Every item, published or not, gone at once.
     void vider() {
         beginResetModel();
-        textes_.clear();
-        fins_.clear();
+        villes_.vider();
         publies_ = 0;
         endResetModel();
     }
+    // The towns of a whole reading, in place of none.
+    void prendre(ListeVilles villes) {
+        vider();
+        villes_ = std::move(villes);
+        publier();
+    }
     void publier() {
-        const auto n = static_cast<int>(fins_.size());
+        const auto n = static_cast<int>(villes_.nombre());
         if (n == publies_)
             return;
         beginInsertRows({}, publies_, n - 1);
@@ -164,9 +156,7 @@ public:
 
     // An item whole, as UTF-8: the combo box's edit field cuts long texts.
     std::string_view texte(int ligne) const {
-        const auto k = static_cast<std::size_t>(ligne);
-        const std::uint32_t debut = k == 0 ? 0 : fins_[k - 1];
-        return std::string_view(textes_).substr(debut, fins_[k] - debut);
+        return villes_.texte(static_cast<std::size_t>(ligne));
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -182,28 +172,27 @@ public:
         if (parent.isValid() || ligne < 0 || nombre < 1 || ligne + nombre > rowCount())
             return false;
         beginRemoveRows({}, ligne, ligne + nombre - 1);
+        auto& textes = villes_.textes;
+        auto& fins = villes_.fins;
         const auto premier = static_cast<std::size_t>(ligne);
         const auto apres = premier + static_cast<std::size_t>(nombre);
-        const std::uint32_t debut = premier == 0 ? 0 : fins_[premier - 1];
-        const std::uint32_t retires = fins_[apres - 1] - debut;
-        textes_.erase(debut, retires);
-        fins_.erase(fins_.begin() + static_cast<std::ptrdiff_t>(premier),
-                    fins_.begin() + static_cast<std::ptrdiff_t>(apres));
-        for (std::size_t k = premier; k < fins_.size(); ++k)
-            fins_[k] -= retires;
+        const std::uint32_t debut = premier == 0 ? 0 : fins[premier - 1];
+        const std::uint32_t retires = fins[apres - 1] - debut;
+        textes.erase(debut, retires);
+        fins.erase(fins.begin() + static_cast<std::ptrdiff_t>(premier),
+                   fins.begin() + static_cast<std::ptrdiff_t>(apres));
+        for (std::size_t k = premier; k < fins.size(); ++k)
+            fins[k] -= retires;
         publies_ -= nombre;
-        if (fins_.empty()) { // a long list gives its memory back
-            std::string().swap(textes_);
-            std::vector<std::uint32_t>().swap(fins_);
-        }
+        if (fins.empty()) // a long list gives its memory back
+            villes_ = ListeVilles();
         endRemoveRows();
         return true;
     }
 
 private:
-    std::string textes_;
-    std::vector<std::uint32_t> fins_; // where each item ends in textes_
-    int publies_ = 0;                 // items the view knows of, the first ones
+    ListeVilles villes_;
+    int publies_ = 0; // items the view knows of, the first ones
 };
 
 QColor PageFm::couleur_blanche() {
@@ -421,58 +410,61 @@ void PageFm::valider() {
     }
 }
 
-void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_programme) {
+void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_programme,
+                            std::optional<VillesLues> lues) {
     if (remplissage_en_cours_ || recherche_en_cours_)
         return;
     plateforme_ = &plateforme;
-    chemin_stations_ = dossier_programme + "station_fm2.csv";
+    chemin_stations_ = dossier_programme + std::string(nom_liste_stations);
+    if (lues && lues->chemin != chemin_stations_)
+        lues.reset(); // read for another folder
     combo2_->clear();
-    auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
-    if (!ouvert) {
-        Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
-                                                "utilisée : %2. Le choix de la ville reste vide.")
-                                     .arg(nom_affiche(chemin_stations_), raison(ouvert.echec())));
-        return;
-    }
-    LecteurStations lecteur = std::move(ouvert.valeur());
-    villes_->reserver(lecteur.taille());
-    const QPointer<PageFm> garde(this);
-    remplissage_en_cours_ = true;
-    combo2_->setUpdatesEnabled(false);
-    QElapsedTimer minuteur;
-    minuteur.start();
-    unsigned lus = 0;
-    // The first town is the one shown: its stations are gathered on the way, as its
-    // look-up would find them (the last record of its key), so the list is read once.
-    bool premiere_vue = false;
-    std::optional<std::string> cle;
+    std::optional<Echec> echec;
     std::string retenu;
-    while (auto enregistrement = lecteur.suivant_utf8()) {
-        if (lecteur.reprise()) { // not UTF-8 after all: the towns again from the first one
-            villes_->vider();
-            premiere_vue = false;
-            cle.reset();
-            retenu.clear();
+    if (lues) {
+        if (lues->ouverture) {
+            Messages::afficher(this, texte_inutilisable(*lues->ouverture));
+            return;
         }
-        if (villes_->ajouter_ville(*enregistrement) && !premiere_vue) {
-            premiere_vue = true;
-            cle = cle_element(villes_->texte(0));
+        villes_->prendre(std::move(lues->villes));
+        echec = lues->lecture;
+        retenu = std::move(lues->retenu);
+    } else {
+        auto ouvert = LecteurStations::ouvrir(*plateforme_, chemin_stations_);
+        if (!ouvert) {
+            Messages::afficher(this, texte_inutilisable(ouvert.echec()));
+            return;
         }
-        if (cle && correspond(*enregistrement, Vue8(*cle)))
-            retenu.assign(*enregistrement);
-        if (temps_de_pause(minuteur, lus, enregistrement->size())) {
-            villes_->publier();
-            QCoreApplication::processEvents();
-            if (!garde)
-                return;
-            minuteur.restart();
+        LecteurStations lecteur = std::move(ouvert.valeur());
+        villes_->villes().reserver(lecteur.taille());
+        const QPointer<PageFm> garde(this);
+        remplissage_en_cours_ = true;
+        combo2_->setUpdatesEnabled(false);
+        QElapsedTimer minuteur;
+        minuteur.start();
+        unsigned lus = 0;
+        RecueilVilles recueil(villes_->villes());
+        while (auto enregistrement = lecteur.suivant_utf8()) {
+            // Not UTF-8 after all: the towns again from the first one.
+            const bool reprise = lecteur.reprise();
+            if (reprise)
+                villes_->vider();
+            recueil.prendre(*enregistrement, reprise);
+            if (temps_de_pause(minuteur, lus, enregistrement->size())) {
+                villes_->publier();
+                QCoreApplication::processEvents();
+                if (!garde)
+                    return;
+                minuteur.restart();
+            }
         }
+        villes_->publier();
+        echec = lecteur.echec();
+        lecteur.fermer();
+        combo2_->setUpdatesEnabled(true);
+        remplissage_en_cours_ = false;
+        retenu = std::move(recueil.retenu());
     }
-    villes_->publier();
-    const auto echec = lecteur.echec();
-    lecteur.fermer();
-    combo2_->setUpdatesEnabled(true);
-    remplissage_en_cours_ = false;
     if (echec) {
         combo2_->clear();
         Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
@@ -488,6 +480,12 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
     }
     combo2_->setCurrentIndex(0);
     rechercher_ville(std::move(retenu));
+}
+
+QString PageFm::texte_inutilisable(const Echec& e) const {
+    return QStringLiteral("La liste des stations %1 ne peut pas être utilisée : %2. Le choix de "
+                          "la ville reste vide.")
+        .arg(nom_affiche(chemin_stations_), raison(e));
 }
 
 void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {

@@ -6,6 +6,7 @@
 
 #include "settings/modele.h"
 #include "settings/tampon.h"
+#include "stations/villes.h"
 #include "ui/controles.h"
 
 #include <QGroupBox>
@@ -49,8 +50,10 @@ public:
     // Start-up: sets chemin_stations from the program folder (ending with its separator),
     // fills Combo2 with the towns and selects the first one. A list that cannot be used is
     // reported once in a message box and leaves Combo2 empty. The list is read through
-    // `plateforme`, here and at each look-up.
-    void remplir_villes(Plateforme& plateforme, const std::string& dossier_programme);
+    // `plateforme`, here and at each look-up; `lues`, a reading of that list already made,
+    // takes the place of the first one.
+    void remplir_villes(Plateforme& plateforme, const std::string& dossier_programme,
+                        std::optional<VillesLues> lues = std::nullopt);
     std::string chemin_stations() const;
 
     // Box colours.
@@ -70,6 +73,8 @@ private:
     // when its record was found already.
     void rechercher_ville(std::optional<std::string> deja_retenu = std::nullopt);
     void colorer(int k, const QColor& c);
+    // The message of a list that cannot be opened.
+    QString texte_inutilisable(const Echec& e) const;
 
     Tampon& tampon_;
     Statut statut_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -224,8 +225,9 @@ namespace {
 // The longest incomplete UTF-8 sequence carried from a block to the next one.
 constexpr std::size_t suite_max = 3;
 
-int& compte_ouverts() {
-    static int n = 0;
+// A list may be read on a thread of its own while the window is built.
+std::atomic<int>& compte_ouverts() {
+    static std::atomic<int> n = 0;
     return n;
 }
 

@@ -9,6 +9,7 @@
 #include "settings/encodages.h"
 #include "stations/reference_utf32.h"
 #include "stations/stations.h"
+#include "stations/villes.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
@@ -60,8 +61,13 @@ struct Banc : essai::Page {
         f.write(octets);
     }
     QString dossier_programme() const { return dossier.path() + QLatin1Char('/'); }
-    void remplir() {
-        page->remplir_villes(*systeme, QFile::encodeName(dossier_programme()).toStdString());
+    // `deja_lue`: the list read beforehand, as the program's start reads it.
+    void remplir(bool deja_lue = false) {
+        const std::string dossier = QFile::encodeName(dossier_programme()).toStdString();
+        std::optional<VillesLues> lues;
+        if (deja_lue)
+            lues = lire_villes(*systeme, dossier + std::string(nom_liste_stations));
+        page->remplir_villes(*systeme, dossier, std::move(lues));
     }
 
     QPoint position_station(int ligne) const {
@@ -123,6 +129,8 @@ private slots:
     void ville_choisie_pendant_une_recherche_data();
     void ville_choisie_pendant_une_recherche();
     void fenetre_detruite_pendant_une_recherche();
+    void liste_lue_d_avance_data();
+    void liste_lue_d_avance();
     void listes_inutilisables_au_depart_data();
     void listes_inutilisables_au_depart();
     void liste_disparue_apres_le_depart_data();
@@ -719,30 +727,69 @@ void TestPageFm::fenetre_detruite_pendant_une_recherche() {
     QCOMPARE(LecteurStations::ouverts(), 0);
 }
 
+void TestPageFm::liste_lue_d_avance_data() {
+    QTest::addColumn<QByteArray>("liste");
+    QTest::newRow("UTF-8") << liste_simple;
+    // Read as UTF-8 up to the accent, then again from its start.
+    QTest::newRow("Windows-1252") << QByteArray("A*;x;1.0;S\nA*;x;3.0;T\nB\xe9*;y;2.0;U\n");
+}
+
+void TestPageFm::liste_lue_d_avance() {
+    // The towns and the first town's stations are those of the fill's own reading.
+    QFETCH(QByteArray, liste);
+    Banc seule(&liste);
+    seule.remplir();
+    Banc d_avance(&liste);
+    d_avance.remplir(true);
+    QVERIFY(!seule.villes().isEmpty());
+    QCOMPARE(d_avance.villes(), seule.villes());
+    QCOMPARE(d_avance.stations(), seule.stations());
+    QCOMPARE(d_avance.page->Combo2()->currentIndex(), 0);
+    QVERIFY(d_avance.messages.textes.isEmpty());
+    // A town chosen afterwards is looked up in the file.
+    d_avance.choisir_ville(d_avance.page->Combo2()->count() - 1);
+    seule.choisir_ville(seule.page->Combo2()->count() - 1);
+    QCOMPARE(d_avance.stations(), seule.stations());
+}
+
 void TestPageFm::listes_inutilisables_au_depart_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<QString>("message"); // %1: the list's path
+    QTest::addColumn<bool>("deja_lue");
+    struct Cas {
+        const char* nom;
+        int cas;
+        QString message;
+    };
     const QString inutilisable = QStringLiteral(
         "La liste des stations %1 ne peut pas être utilisée : %2. Le choix de la ville reste "
         "vide.");
     const QString sans_ville = QStringLiteral(
         "La liste des stations %1 ne contient aucune ville. Le choix de la ville reste vide.");
-    QTest::newRow("absente") << 0
-                             << inutilisable.arg(QStringLiteral("%1"),
-                                                 QStringLiteral("fichier ou dossier introuvable"));
     // Whether the system refuses a folder at the open or at the first read, the user is told
     // the same.
-    QTest::newRow("dossier") << 1
-                             << inutilisable.arg(
-                                    QStringLiteral("%1"),
-                                    QStringLiteral("c'est un dossier et non un fichier"));
-    QTest::newRow("vide") << 2 << sans_ville;
-    QTest::newRow("sans ville") << 3 << sans_ville;
+    const Cas cas[] = {
+        {"absente", 0,
+         inutilisable.arg(QStringLiteral("%1"), QStringLiteral("fichier ou dossier introuvable"))},
+        {"dossier", 1,
+         inutilisable.arg(QStringLiteral("%1"),
+                          QStringLiteral("c'est un dossier et non un fichier"))},
+        {"vide", 2, sans_ville},
+        {"sans ville", 3, sans_ville},
+    };
+    // Read beforehand or by the fill itself, the list gives the same message.
+    for (const bool deja_lue : {false, true}) {
+        for (const Cas& c : cas) {
+            QTest::addRow("%s%s", c.nom, deja_lue ? ", déjà lue" : "")
+                << c.cas << c.message << deja_lue;
+        }
+    }
 }
 
 void TestPageFm::listes_inutilisables_au_depart() {
     QFETCH(int, cas);
     QFETCH(QString, message);
+    QFETCH(bool, deja_lue);
     Banc b(nullptr);
     const QString chemin = b.dossier.filePath(QStringLiteral("station_fm2.csv"));
     if (cas == 1)
@@ -751,7 +798,7 @@ void TestPageFm::listes_inutilisables_au_depart() {
         b.ecrire_liste(QByteArray());
     if (cas == 3)
         b.ecrire_liste(QByteArray(";x;1.0;S\n  ;y\n,,,\n\n"));
-    b.remplir();
+    b.remplir(deja_lue);
     QCOMPARE(b.messages.textes, QStringList{message.arg(QDir::toNativeSeparators(chemin))});
     QCOMPARE(b.page->Combo2()->count(), 0);
     QCOMPARE(b.page->List1()->count(), 0);

@@ -3,6 +3,7 @@
 
 #include "outils/fenetre.h"
 
+#include "app/lancement.h"
 #include "settings/encodages.h"
 
 #include <QAbstractItemView>
@@ -127,7 +128,9 @@ QString Fenetre::baladeur(const Tampon& t, const QString& nom) {
 }
 
 bool Fenetre::demarrer(ibead::Plateforme* autre) {
-    form = std::make_unique<ibead::Form1>(autre != nullptr ? *autre : *factice);
+    ibead::Plateforme& p = autre != nullptr ? *autre : *factice;
+    // The list read while the window is built, as lancer has it.
+    form = std::make_unique<ibead::Form1>(p, ibead::lire_villes_en_avance(p));
     return form->Form_Load();
 }
 

@@ -4,6 +4,7 @@
 #include "outils/factice.h"
 #include "stations/reference_utf32.h"
 #include "stations/stations.h"
+#include "stations/villes.h"
 
 #include <gtest/gtest.h>
 
@@ -363,11 +364,8 @@ struct CasVille {
     Liste stations;
 };
 
-class StationsVilles : public ParBlocs {};
-PAR_BLOCS(StationsVilles);
-
-TEST_P(StationsVilles, RemplissageEtRecherche) {
-    const CasVille cas[] = {
+const std::vector<CasVille>& cas_villes() {
+    static const std::vector<CasVille> cas = {
         {"ordinaire",
          "Paris*;75;87.8;France Inter;91.7;France Musique\n",
          "Paris (75)",
@@ -424,8 +422,21 @@ TEST_P(StationsVilles, RemplissageEtRecherche) {
          "<b>x</b> (y)",
          {"<b>x</b> (y)"},
          {"1.0 <i>S</i>"}},
+        // Read as UTF-8 up to the accent, then again from the start: each town once.
+        {"Windows-1252 apres des villes",
+         "A*;x;1.0;S\nA*;x;3.0;T\nB\xe9*;y;2.0;U\n",
+         "A (x)",
+         {"A (x)", "A (x)", "Bé (y)"},
+         {"3.0 T"}},
     };
-    for (const auto& c : cas) {
+    return cas;
+}
+
+class StationsVilles : public ParBlocs {};
+PAR_BLOCS(StationsVilles);
+
+TEST_P(StationsVilles, RemplissageEtRecherche) {
+    for (const auto& c : cas_villes()) {
         const Vu vu = voir(c.fichier, c.choisi, bloc());
         EXPECT_EQ(vu.villes, c.villes) << c.nom;
         EXPECT_EQ(vu.stations, c.stations) << c.nom;
@@ -522,6 +533,59 @@ TEST_P(StationsFichier, LectureQuiEchoueEnCours) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(enregistrements(r.valeur()), (Liste{"A*;x;1.0;S", "B*;y"}));
     EXPECT_FALSE(r.valeur().echec());
+}
+
+// The start-up's one reading, on this thread or on its own: every town, and the first
+// town's record as its look-up finds it; or why the list could not be read.
+TEST_P(StationsFichier, VillesLuesEnUneFois) {
+    for (const auto& c : cas_villes()) {
+        const auto chemin = ecrire("station_fm2.csv", c.fichier);
+        const Vu premiere = voir(c.fichier, c.villes.front(), bloc());
+        for (const bool a_part : {false, true}) {
+            VillesLues lues;
+            if (a_part) {
+                LectureVillesAnticipee lecture(systeme(), chemin);
+                lues = lecture.prendre();
+            } else {
+                lues = lire_villes(systeme(), chemin, bloc());
+            }
+            Liste villes;
+            for (std::size_t k = 0; k < lues.villes.nombre(); ++k)
+                villes.emplace_back(lues.villes.texte(k));
+            EXPECT_EQ(lues.chemin, chemin);
+            EXPECT_EQ(villes, c.villes) << c.nom;
+            EXPECT_EQ(lignes_stations(Vue8(lues.retenu)), premiere.stations) << c.nom;
+            EXPECT_FALSE(lues.ouverture || lues.lecture) << c.nom;
+            EXPECT_EQ(LecteurStations::ouverts(), 0);
+        }
+    }
+
+    const auto absent = lire_villes(systeme(), (dossier_ / "absent.csv").string(), bloc());
+    ASSERT_TRUE(absent.ouverture);
+    EXPECT_EQ(absent.ouverture->code, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(absent.villes.nombre(), 0u);
+
+    // A read that fails after the first block: the reason, and the file closed.
+    const auto chemin = ecrire("station_fm2.csv", std::string(bloc() * 4, 'a') + "*;x;1.0;S\n");
+    PlateformeFactice f;
+    int n = 0;
+    f.panne = [&](const std::string& operation, const std::string&) -> std::optional<Echec> {
+        if (operation == "lecture" && n++ >= 2)
+            return echec_errno(Etape::lecture, EIO);
+        return std::nullopt;
+    };
+    const auto coupee = lire_villes(f, chemin, bloc());
+    EXPECT_FALSE(coupee.ouverture);
+    ASSERT_TRUE(coupee.lecture);
+    EXPECT_EQ(coupee.lecture->code, std::errc::io_error);
+    EXPECT_EQ(LecteurStations::ouverts(), 0);
+}
+
+// A reading never taken is waited for and closed all the same.
+TEST_P(StationsFichier, LectureAnticipeeAbandonnee) {
+    const auto chemin = ecrire("station_fm2.csv", "A*;x;1.0;S\n");
+    { LectureVillesAnticipee lecture(systeme(), chemin); }
+    EXPECT_EQ(LecteurStations::ouverts(), 0);
 }
 
 TEST_P(StationsFichier, ListeLivree) {
