@@ -3,6 +3,9 @@
 
 #include "plateforme/delai.h"
 
+#include "plateforme/fil.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -72,11 +75,23 @@ Resultat<T> sonder_appel(const std::shared_ptr<PlateformeDelai::Attente>& attent
 // One drive of a scan: its folder comes first, then that folder's listing, each kept as
 // it comes so that a folder given in time is not lost when its listing hangs.
 struct Sonde {
-    std::mutex m;
-    std::condition_variable fini;
     std::optional<Resultat<std::string>> dossier;
     std::optional<Resultat<std::vector<std::string>>> fichiers;
     bool abandonne = false;
+    std::string cle; // in Attente while a helper is stuck on it
+};
+
+// A scan's drives, taken in order by its helper threads. A scan whose drives all answer
+// starts one thread; a helper that does not come back from its drive holds up no other,
+// for the caller adds a helper whenever the queue has not moved for the patience.
+struct File {
+    std::mutex m;
+    std::condition_variable avance;
+    std::vector<std::string> lecteurs;
+    std::vector<Sonde> sondes;
+    std::size_t suivant = 0;      // the next drive to take
+    unsigned long mouvements = 0; // drives taken and answers given so far
+    bool fermee = false;          // the scan is over: nothing more is taken
 };
 
 Resultat<std::vector<std::string>> sans_listage(int err) {
@@ -86,8 +101,10 @@ Resultat<std::vector<std::string>> sans_listage(int err) {
 } // namespace
 
 PlateformeDelai::PlateformeDelai(std::shared_ptr<Plateforme> interne,
-                                 std::chrono::milliseconds delai)
-    : interne_(std::move(interne)), delai_(delai), attente_(std::make_shared<Attente>()) {}
+                                 std::chrono::milliseconds delai,
+                                 std::chrono::milliseconds patience)
+    : interne_(std::move(interne)), delai_(delai), patience_(patience),
+      attente_(std::make_shared<Attente>()) {}
 
 PlateformeDelai::~PlateformeDelai() = default;
 
@@ -114,69 +131,103 @@ bool PlateformeDelai::est_racine(const std::string& dossier) {
 void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
                              const std::function<void(std::size_t, Sondage)>& reponse) {
     const auto echeance = horloge::now() + delai_;
-    const auto sonder_un = [interne = interne_, nom](const std::string& lecteur, Sonde& s) {
-        auto d = interne->dossier_courant(lecteur);
-        const bool ouvert = d && !d.valeur().empty();
-        std::string dossier = ouvert ? d.valeur() : std::string();
-        {
-            const std::lock_guard verrou(s.m);
-            s.dossier.emplace(std::move(d));
-        }
-        auto f = ouvert ? interne->lister(dossier, nom, Lien::refuse) : sans_listage(ENOENT);
-        const std::lock_guard verrou(s.m);
-        s.fichiers.emplace(std::move(f));
-        s.fini.notify_all();
-    };
-
-    // Every drive is started before the first is waited for.
-    std::vector<std::shared_ptr<Sonde>> sondes;
-    std::vector<std::string> cles;
-    sondes.reserve(lecteurs.size());
-    for (const std::string& lecteur : lecteurs) {
-        auto s = std::make_shared<Sonde>();
-        std::string cle = "sonde:" + lecteur;
-        cle += '\0';
-        cle += nom;
-        {
-            const std::lock_guard verrou(attente_->m);
-            if (attente_->cles.count(cle) != 0) {
-                // Still stuck from an earlier time: not ready, without stacking a thread.
-                s->dossier.emplace(echec_errno(Etape::dossier, ETIMEDOUT));
-                s->fichiers.emplace(sans_listage(ETIMEDOUT));
+    auto file = std::make_shared<File>();
+    file->lecteurs = lecteurs;
+    file->sondes.resize(lecteurs.size());
+    {
+        const std::lock_guard verrou(attente_->m);
+        for (std::size_t k = 0; k < lecteurs.size(); ++k) {
+            Sonde& s = file->sondes[k];
+            s.cle = "sonde:" + lecteurs[k];
+            s.cle += '\0';
+            s.cle += nom;
+            if (attente_->cles.count(s.cle) != 0) {
+                // Still stuck from an earlier time: not ready, without asking it again.
+                s.dossier.emplace(echec_errno(Etape::dossier, ETIMEDOUT));
+                s.fichiers.emplace(sans_listage(ETIMEDOUT));
             }
         }
-        if (!s->fichiers) {
-            try {
-                std::thread([s, attente = attente_, cle, lecteur, sonder_un] {
-                    sonder_un(lecteur, *s);
-                    const std::lock_guard verrou(s->m);
-                    if (s->abandonne) {
-                        const std::lock_guard verrou_attente(attente->m);
-                        attente->cles.erase(cle);
-                    }
-                }).detach();
-            } catch (const std::system_error&) {
-                // No thread to be had: asking directly beats not asking.
-                sonder_un(lecteur, *s);
-            }
-        }
-        sondes.push_back(std::move(s));
-        cles.push_back(std::move(cle));
     }
 
-    for (std::size_t k = 0; k < sondes.size(); ++k) {
-        Sonde& s = *sondes[k];
-        std::unique_lock verrou(s.m);
-        if (!s.fini.wait_until(verrou, echeance, [&] { return s.fichiers.has_value(); })) {
-            s.abandonne = true;
-            {
-                const std::lock_guard verrou_attente(attente_->m);
-                attente_->cles.insert(cles[k]);
+    const auto aide = [file, attente = attente_, interne = interne_, nom,
+                       createur = processeur_courant()] {
+        quitter_processeur(createur);
+        std::unique_lock verrou(file->m);
+        for (;;) {
+            while (file->suivant < file->sondes.size() && file->sondes[file->suivant].fichiers)
+                ++file->suivant;
+            if (file->fermee || file->suivant == file->sondes.size())
+                return;
+            const std::size_t k = file->suivant++;
+            ++file->mouvements;
+            verrou.unlock();
+            auto d = interne->dossier_courant(file->lecteurs[k]);
+            const bool ouvert = d && !d.valeur().empty();
+            std::string dossier = ouvert ? d.valeur() : std::string();
+            verrou.lock();
+            file->sondes[k].dossier.emplace(std::move(d));
+            verrou.unlock();
+            auto f = ouvert ? interne->lister(dossier, nom, Lien::refuse) : sans_listage(ENOENT);
+            verrou.lock();
+            Sonde& s = file->sondes[k];
+            s.fichiers.emplace(std::move(f));
+            ++file->mouvements;
+            if (s.abandonne) {
+                const std::lock_guard verrou_attente(attente->m);
+                attente->cles.erase(s.cle);
             }
-            if (!s.dossier) {
+            file->avance.notify_all();
+        }
+    };
+    // Without a thread to be had, the caller asks the drives itself: asking directly beats
+    // not asking.
+    const auto lancer_aide = [&aide] {
+        try {
+            std::thread(aide).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    };
+    const bool a_faire = std::any_of(file->sondes.begin(), file->sondes.end(),
+                                     [](const Sonde& s) { return !s.fichiers; });
+    if (a_faire && !lancer_aide())
+        aide();
+
+    for (std::size_t k = 0; k < lecteurs.size(); ++k) {
+        std::unique_lock verrou(file->m);
+        Sonde& s = file->sondes[k];
+        while (!s.fichiers) {
+            const auto maintenant = horloge::now();
+            if (maintenant >= echeance)
+                break;
+            const unsigned long avant = file->mouvements;
+            const bool reste = file->suivant < file->sondes.size();
+            file->avance.wait_until(verrou, std::min(echeance, maintenant + patience_), [&] {
+                return s.fichiers.has_value() || file->mouvements != avant;
+            });
+            if (!s.fichiers && file->mouvements == avant && reste) {
+                // Its helpers are held up: one more for the drives not yet asked.
+                verrou.unlock();
+                if (!lancer_aide())
+                    aide();
+                verrou.lock();
+            }
+        }
+        if (!s.fichiers) {
+            if (k >= file->suivant) {
+                // Never asked: every helper was held up until the end.
                 s.dossier.emplace(echec_errno(Etape::dossier, ETIMEDOUT));
+            } else {
+                s.abandonne = true;
+                const std::lock_guard verrou_attente(attente_->m);
+                attente_->cles.insert(s.cle);
             }
+            if (!s.dossier)
+                s.dossier.emplace(echec_errno(Etape::dossier, ETIMEDOUT));
             Sondage r{std::move(*s.dossier), sans_listage(ETIMEDOUT)};
+            if (k == lecteurs.size() - 1 || horloge::now() >= echeance)
+                file->fermee = true;
             verrou.unlock();
             reponse(k, std::move(r));
             continue;
@@ -185,6 +236,8 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
         verrou.unlock();
         reponse(k, std::move(r));
     }
+    const std::lock_guard verrou(file->m);
+    file->fermee = true;
 }
 
 Resultat<std::vector<std::string>> PlateformeDelai::lister(const std::string& dossier,

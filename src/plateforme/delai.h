@@ -6,8 +6,9 @@
 // must not freeze the start-up. Asking a drive for its folder and listing that folder run
 // on a helper thread; when they have not answered within the delay the drive is taken as
 // not ready and the thread is left behind, never joined (a call stuck in the kernel cannot
-// be cancelled). The scan asks every drive at once, within one delay for all, so that dead
-// drives cost one delay together. Every other call goes straight to the platform underneath.
+// be cancelled). The scan asks every drive within one delay for all, so that dead drives
+// cost one delay together, and a dead drive holds up no other. Every other call goes
+// straight to the platform underneath.
 
 #include "plateforme/plateforme.h"
 
@@ -22,10 +23,15 @@ namespace ibead {
 class PlateformeDelai final : public Plateforme {
 public:
     static constexpr std::chrono::milliseconds delai_standard{3000};
+    // A scan asks its drives one after the other on one helper thread, and adds a helper
+    // whenever no drive has answered for this long: far beyond what a drive that answers
+    // takes, far within the delay.
+    static constexpr std::chrono::milliseconds patience_standard{25};
 
     // `interne` is shared with the helper threads, so it outlives any of them left behind.
     explicit PlateformeDelai(std::shared_ptr<Plateforme> interne,
-                             std::chrono::milliseconds delai = delai_standard);
+                             std::chrono::milliseconds delai = delai_standard,
+                             std::chrono::milliseconds patience = patience_standard);
     ~PlateformeDelai() override;
 
     std::vector<std::string> lecteurs() override;
@@ -61,6 +67,7 @@ public:
 private:
     std::shared_ptr<Plateforme> interne_;
     std::chrono::milliseconds delai_;
+    std::chrono::milliseconds patience_;
     std::shared_ptr<Attente> attente_;
     // The folder the last drive gave, and when that drive's time runs out.
     std::string dossier_sonde_;

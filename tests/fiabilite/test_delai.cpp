@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -222,6 +225,55 @@ TEST_F(Delai, LeBalayageInterrogeTousLesLecteursEnUnSeulDelai) {
     // And the player still wins.
     EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
     EXPECT_EQ(bloqueur->en_attente(), 3);
+}
+
+TEST_F(Delai, UnBalayageSansLecteurMuetNeLanceQuUnFil) {
+    // Thirty drives that answer: one helper asks them all, not a thread each. However slow
+    // the machine, no answer here outlasts the patience.
+    for (int i = 2; i < 30; ++i) {
+        fs::create_directories(racine / nom_disque(i));
+        factice->disques.push_back({d(i), std::nullopt, true});
+    }
+    std::mutex m;
+    std::set<std::thread::id> fils;
+    factice->panne = [&](const std::string& op, const std::string&) -> std::optional<ibead::Echec> {
+        if (op == "dossier_courant" || op == "lister") {
+            const std::lock_guard verrou(m);
+            fils.insert(std::this_thread::get_id());
+        }
+        return std::nullopt;
+    };
+    PlateformeDelai p(factice, sans_limite, sans_limite);
+    EXPECT_EQ(ibead::balayer(p, "settings.dat").racine, d(1));
+    const std::lock_guard verrou(m);
+    EXPECT_EQ(fils.size(), 1u);
+    EXPECT_EQ(fils.count(std::this_thread::get_id()), 0u);
+}
+
+TEST_F(Delai, LesLecteursDerriereDesLecteursMuetsSontInterroges) {
+    // Five dead drives first, each holding up the helper that asks it; the player after
+    // them is still found, within one delay.
+    factice->disques.clear();
+    std::vector<std::string> muets;
+    for (int i = 2; i <= 6; ++i) {
+        fs::create_directories(racine / nom_disque(i));
+        factice->disques.push_back({d(i), std::nullopt, true});
+        muets.push_back(d(i));
+    }
+    factice->disques.push_back({d(1), std::nullopt, true});
+    factice->panne = [b = bloqueur, muets](const std::string& op,
+                                           const std::string& c) -> std::optional<ibead::Echec> {
+        if (op == "dossier_courant" && std::find(muets.begin(), muets.end(), c) != muets.end())
+            b->attendre();
+        return std::nullopt;
+    };
+    PlateformeDelai p(factice, delai);
+    std::string trouve;
+    const auto attente = mesurer([&] { trouve = ibead::balayer(p, "settings.dat").racine; });
+    EXPECT_EQ(trouve, d(1));
+    EXPECT_LT(attente, delai * 2);
+    EXPECT_EQ(p.en_attente(), 5);
+    EXPECT_EQ(bloqueur->en_attente(), 5);
 }
 
 TEST_F(Delai, LeBalayageGardeLeDernierLecteurQuiALeFichier) {
