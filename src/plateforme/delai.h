@@ -38,8 +38,9 @@ public:
     // Starts the drive's time: the listing of the folder it gives shares the same delay.
     Resultat<std::string> dossier_courant(const std::string& lecteur) override;
     bool est_racine(const std::string& dossier) override;
-    // One thread per drive, all started at once; what has not answered when the delay
-    // runs out is a drive not ready (a folder given in time still counts).
+    // The drives in order on one helper thread, with another started whenever none has
+    // answered for the patience; what has not answered when the delay runs out is a drive
+    // not ready (a folder given in time still counts).
     void sonder(const std::vector<std::string>& lecteurs, const std::string& nom,
                 const std::function<void(std::size_t, Sondage)>& reponse) override;
     using Plateforme::ecrire_fichier;
