@@ -9,7 +9,8 @@
 // turn, and the medians compared.
 //
 // Drives: as root, 30 tmpfs mounts in a private mount namespace, one holding settings.dat,
-// seen through the real platform; otherwise 30 folders of the fake platform.
+// seen through the real platform; otherwise 30 folders of the fake platform; either under
+// the delay of main (PlateformeDelai).
 
 #include "commun.h"
 
@@ -319,8 +320,8 @@ int main(int argc, char** argv) {
     std::snprintf(ligne, sizeof ligne,
                   "  \"lecteurs\": \"%s\",\n  \"repetitions\": %d,\n  \"largeur\": %d,\n"
                   "  \"hauteur\": %d,\n  \"octets_liste\": %zu,\n",
-                  montes ? "30 montages tmpfs, plateforme réelle"
-                         : "30 dossiers, plateforme factice",
+                  montes ? "30 montages tmpfs, plateforme réelle sous le délai"
+                         : "30 dossiers, plateforme factice sous le délai",
                   repetitions, largeur, hauteur, stations.texte.size());
     json += ligne;
     for (const Paire& p : paires) {
