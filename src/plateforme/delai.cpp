@@ -226,8 +226,7 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
             if (!s.dossier)
                 s.dossier.emplace(echec_errno(Etape::dossier, ETIMEDOUT));
             Sondage r{std::move(*s.dossier), sans_listage(ETIMEDOUT)};
-            if (k == lecteurs.size() - 1 || horloge::now() >= echeance)
-                file->fermee = true;
+            file->fermee = true; // the delay is over: no drive is taken any more
             verrou.unlock();
             reponse(k, std::move(r));
             continue;
