@@ -11,8 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace ibead {
@@ -47,18 +45,17 @@ Resultat<T> sonder_appel(const std::shared_ptr<PlateformeDelai::Attente>& attent
         }
     }
     auto appel = std::make_shared<Appel<T>>();
-    try {
-        std::thread([appel, attente, cle, fonction] {
-            Resultat<T> r = fonction();
-            const std::lock_guard verrou(appel->m);
-            appel->resultat.emplace(std::move(r));
-            if (appel->abandonne) {
-                const std::lock_guard verrou_attente(attente->m);
-                attente->cles.erase(cle);
-            }
-            appel->fini.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool lance = lancer_fil([appel, attente, cle, fonction] {
+        Resultat<T> r = fonction();
+        const std::lock_guard verrou(appel->m);
+        appel->resultat.emplace(std::move(r));
+        if (appel->abandonne) {
+            const std::lock_guard verrou_attente(attente->m);
+            attente->cles.erase(cle);
+        }
+        appel->fini.notify_all();
+    });
+    if (!lance) {
         // No thread to be had: asking directly beats not asking.
         return fonction();
     }
@@ -149,9 +146,7 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
         }
     }
 
-    const auto aide = [file, attente = attente_, interne = interne_, nom,
-                       createur = processeur_courant()] {
-        quitter_processeur(createur);
+    const auto aide = [file, attente = attente_, interne = interne_, nom] {
         std::unique_lock verrou(file->m);
         for (;;) {
             while (file->suivant < file->sondes.size() && file->sondes[file->suivant].fichiers)
@@ -181,14 +176,7 @@ void PlateformeDelai::sonder(const std::vector<std::string>& lecteurs, const std
     };
     // Without a thread to be had, the caller asks the drives itself: asking directly beats
     // not asking.
-    const auto lancer_aide = [&aide] {
-        try {
-            std::thread(aide).detach();
-            return true;
-        } catch (const std::system_error&) {
-            return false;
-        }
-    };
+    const auto lancer_aide = [&aide] { return lancer_fil(aide); };
     const bool a_faire = std::any_of(file->sondes.begin(), file->sondes.end(),
                                      [](const Sonde& s) { return !s.fichiers; });
     if (a_faire && !lancer_aide())

@@ -5,6 +5,7 @@
 
 #include "plateforme/fil.h"
 
+#include <memory>
 #include <utility>
 
 namespace ibead {
@@ -67,12 +68,15 @@ VillesLues lire_villes(Plateforme& plateforme, const std::string& chemin, std::s
     return r;
 }
 
-LectureVillesAnticipee::LectureVillesAnticipee(Plateforme& plateforme, std::string chemin)
-    : futur_(std::async(std::launch::async,
-                        [&plateforme, chemin = std::move(chemin), createur = processeur_courant()] {
-                            quitter_processeur(createur);
-                            return lire_villes(plateforme, chemin);
-                        })) {}
+LectureVillesAnticipee::LectureVillesAnticipee(Plateforme& plateforme, std::string chemin) {
+    auto promesse = std::make_shared<std::promise<VillesLues>>();
+    futur_ = promesse->get_future();
+    // Without a thread to be had, read now: the start-up only waits longer.
+    if (!lancer_fil([&plateforme, chemin, promesse] {
+            promesse->set_value(lire_villes(plateforme, chemin));
+        }))
+        promesse->set_value(lire_villes(plateforme, chemin));
+}
 
 LectureVillesAnticipee::~LectureVillesAnticipee() {
     if (futur_.valid())
