@@ -3,6 +3,7 @@
 
 #include "plateforme/balayage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -27,7 +28,8 @@ Trouvaille balayer(Plateforme& p, const std::string& nom,
     std::string dossier;               // the folder the hidden folder list shows
     std::vector<std::string> fichiers; // what the file list shows of it
     // The drive list is taken once, before the first pass.
-    p.sonder(p.lecteurs(), nom, [&](std::size_t, Sondage&& s) {
+    const std::vector<std::string> lecteurs = p.lecteurs();
+    p.sonder(lecteurs, nom, [&](std::size_t, Sondage&& s) {
         // A drive that cannot be opened leaves the folder, and so its listing, as the
         // drive before it put them.
         if (s.dossier) {
@@ -45,12 +47,14 @@ Trouvaille balayer(Plateforme& p, const std::string& nom,
             return;
         }
         // A find counts only at a root; one elsewhere leaves an earlier root in place.
-        // Asked once per find: on Linux each answer reads the mount table.
+        // A drive's own root, as just listed, is one: only another folder is asked about,
+        // since on Linux each answer reads the mount table again.
         std::string racine = dossier;
         if (racine.back() != separateur) {
             racine += separateur;
         }
-        if (p.est_racine(racine)) {
+        if (std::find(lecteurs.begin(), lecteurs.end(), racine) != lecteurs.end() ||
+            p.est_racine(racine)) {
             baladeur.racine = std::move(racine);
             baladeur.nom = fichiers.front();
         }
