@@ -5,6 +5,7 @@
 
 #include "plateforme/fil.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -71,11 +72,12 @@ VillesLues lire_villes(Plateforme& plateforme, const std::string& chemin, std::s
 LectureVillesAnticipee::LectureVillesAnticipee(Plateforme& plateforme, std::string chemin) {
     auto promesse = std::make_shared<std::promise<VillesLues>>();
     futur_ = promesse->get_future();
-    // Without a thread to be had, read now: the start-up only waits longer.
-    if (!lancer_fil([&plateforme, chemin, promesse] {
-            promesse->set_value(lire_villes(plateforme, chemin));
-        }))
+    const std::function<void()> lecture = [&plateforme, chemin = std::move(chemin), promesse] {
         promesse->set_value(lire_villes(plateforme, chemin));
+    };
+    // Without a thread to be had, read now: the start-up only waits longer.
+    if (!lancer_fil(lecture))
+        lecture();
 }
 
 LectureVillesAnticipee::~LectureVillesAnticipee() {
