@@ -17,12 +17,17 @@
 
 namespace ibead {
 
+namespace {
+
 #ifdef __linux__
 
+// The processor the calling thread runs on; -1 where that is not known.
 int processeur_courant() {
     return sched_getcpu();
 }
 
+// Keeps the calling thread off `processeur`, when others are allowed to it. Does nothing
+// where the system places new threads by itself (Windows) or cannot say.
 void quitter_processeur(int processeur) {
     if (processeur < 0 || processeur >= CPU_SETSIZE)
         return;
@@ -45,8 +50,6 @@ int processeur_courant() {
 void quitter_processeur(int) {}
 
 #endif
-
-namespace {
 
 // Long enough to span a start-up and the first clicks, short enough that a program that
 // sits idle holds no thread for nothing.

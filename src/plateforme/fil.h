@@ -10,12 +10,6 @@
 
 namespace ibead {
 
-// The processor the calling thread runs on; -1 where that is not known.
-int processeur_courant();
-// Keeps the calling thread off `processeur`, when others are allowed to it. Does nothing
-// where the system places new threads by itself (Windows) or cannot say.
-void quitter_processeur(int processeur);
-
 // Runs `tache` at once on a thread of its own, never behind another task: on a thread that
 // has finished its task and waits for another, or else on a new one. A thread waits a
 // while before it ends, so that the start-up's short tasks, one after the other, share one

@@ -36,14 +36,11 @@ void ListeVilles::vider() {
 void RecueilVilles::prendre(Vue8 enregistrement, bool reprise) {
     if (reprise) {
         villes_.vider();
-        premiere_vue_ = false;
         cle_.reset();
         retenu_.clear();
     }
-    if (villes_.ajouter(enregistrement) && !premiere_vue_) {
-        premiere_vue_ = true;
+    if (villes_.ajouter(enregistrement) && !cle_)
         cle_ = cle_element(villes_.texte(0));
-    }
     if (cle_ && correspond(enregistrement, Vue8(*cle_)))
         retenu_.assign(enregistrement);
 }
@@ -81,8 +78,7 @@ LectureVillesAnticipee::LectureVillesAnticipee(Plateforme& plateforme, std::stri
 }
 
 LectureVillesAnticipee::~LectureVillesAnticipee() {
-    if (futur_.valid())
-        futur_.wait();
+    attendre();
 }
 
 void LectureVillesAnticipee::attendre() {

@@ -49,8 +49,7 @@ public:
 
 private:
     ListeVilles& villes_;
-    bool premiere_vue_ = false;
-    std::optional<std::string> cle_;
+    std::optional<std::string> cle_; // the first town's, once it is seen
     std::string retenu_;
 };
 
