@@ -130,7 +130,8 @@ private:
 // ---------------------------------------------------------------------------------------
 
 // Tab follows each page from top to bottom and left to right; a page of columns is read
-// column by column. Hidden pages are skipped by Tab, so one chain serves them all.
+// column by column. Hidden pages are skipped by Tab, so one chain serves them all; a page
+// whose controls are not built yet has none in it.
 void Form1::ordre_tabulation() {
     QWidgetList chaine = {Command5, Command6,    Command3, show_egal, Command9,
                           Command1, enreg_ibead, Command2, Command8,  fin};
@@ -228,6 +229,10 @@ Form1::Form1(Plateforme& plateforme, std::unique_ptr<LectureVillesAnticipee> vil
         cadre_classique(cadre);
     }
     ordre_tabulation();
+    // A page built when first shown joins the chain then.
+    for (PageDifferee* p :
+         {static_cast<PageDifferee*>(page_fm), static_cast<PageDifferee*>(egaliseur)})
+        connect(p, &PageDifferee::controles_construits, this, [this] { ordre_tabulation(); });
 
     connect(Command5, &QPushButton::clicked, this, [this] { montrer_page(nullptr); });
     connect(Command6, &QPushButton::clicked, this, [this] { montrer_page(page_fm); });

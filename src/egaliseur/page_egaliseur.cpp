@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <iterator>
+#include <utility>
 
 namespace ibead {
 
@@ -39,10 +40,18 @@ const modele::Champ& egaliseur_actif = modele::champ<"egaliseur_actif">();
 } // namespace
 
 PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
-    : QGroupBox(QStringLiteral("Egaliseur"), fenetre), tampon_(tampon), statut_(std::move(statut)) {
+    : PageDifferee(QStringLiteral("Egaliseur"), fenetre), tampon_(tampon),
+      statut_(std::move(statut)) {
     setObjectName(QStringLiteral("egaliseur"));
     setGeometry(tw(0, 1200, 6855, 5055));
     fond(this, couleur_page);
+    attente_ = std::make_unique<EnAttente>();
+    attente_->valeurs.fill(QStringLiteral("_"));
+    hide();
+}
+
+void PageEgaliseur::construire_controles() {
+    const std::unique_ptr<EnAttente> attente = std::exchange(attente_, nullptr);
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -74,22 +83,23 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
         fond(nom, couleur_page);
 
         const modele::Champ& bande = modele::bande(0, b);
-        auto* barre = new BarreVerticale(bande.min, bande.max, 0, this);
+        const auto i = static_cast<std::size_t>(b);
+        auto* barre = new BarreVerticale(bande.min, bande.max, attente->bandes[i], this);
         barre->setObjectName(QStringLiteral("VScroll1_%1").arg(b));
         barre->setAccessibleName(QStringLiteral("Bande ") + nom_bande);
         barre->setGeometry(tw(gauche, 840, 300, 3500));
         connect(barre, &QAbstractSlider::valueChanged, this,
                 [this, b](int v) { VScroll1_Change(b, v); });
-        vscroll1_[static_cast<std::size_t>(b)] = barre;
+        vscroll1_[i] = barre;
 
-        auto* valeur = new QLabel(QStringLiteral("_"), this);
+        auto* valeur = new QLabel(attente->valeurs[i], this);
         valeur->setObjectName(QStringLiteral("Label2_%1").arg(b));
         valeur->setTextFormat(Qt::PlainText);
         valeur->setAlignment(Qt::AlignCenter);
         valeur->setGeometry(tw(gauche, 4560, 300, 255));
         fond(valeur, couleur_page);
         valeur->installEventFilter(this);
-        label2_[static_cast<std::size_t>(b)] = valeur;
+        label2_[i] = valeur;
     }
 
     auto* titre = new QLabel(QStringLiteral("Egaliseur actif"), this);
@@ -108,11 +118,10 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
             tw(4800, 600 + 360 * k, 1815, 255));
         couleur_option(bouton, couleur_page);
     }
-    option1_.bouton(0)->setChecked(true);
-    option1_.definir_regle([this](int k) {
-        statut_(texte_non_enregistre);
-        modele::changer(tampon_, egaliseur_actif, k);
-    });
+    option1_.bouton(attente->egaliseur)->setChecked(true);
+    option1_.definir_regle([this](int k) { choisir_egaliseur(k); });
+    if (attente->courbes)
+        ajouter_courbes();
 
     // Choosing an item also puts its text in the edit field, just before `activated`:
     // that change is part of the choice, whose Click rule loads the curve once. Only a
@@ -128,39 +137,48 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
     connect(combo1_, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(def_egal_, &QPushButton::clicked, this, [this] { def_egal_Click(); });
     connect(raz_egali_, &QPushButton::clicked, this, [this] { raz_egali_Click(); });
-
-    hide();
 }
 
 GroupeOptions& PageEgaliseur::Option1() {
+    construire();
     return option1_;
 }
-QComboBox* PageEgaliseur::Combo1() const {
+QComboBox* PageEgaliseur::Combo1() {
+    construire();
     return combo1_;
 }
-BarreVerticale* PageEgaliseur::VScroll1(int b) const {
+BarreVerticale* PageEgaliseur::VScroll1(int b) {
+    construire();
     return vscroll1_.at(static_cast<std::size_t>(b));
 }
-QLabel* PageEgaliseur::Label2(int b) const {
+QLabel* PageEgaliseur::Label2(int b) {
+    construire();
     return label2_.at(static_cast<std::size_t>(b));
 }
-QPushButton* PageEgaliseur::def_egal() const {
+QPushButton* PageEgaliseur::def_egal() {
+    construire();
     return def_egal_;
 }
-QPushButton* PageEgaliseur::raz_egali() const {
+QPushButton* PageEgaliseur::raz_egali() {
+    construire();
     return raz_egali_;
 }
 
+void PageEgaliseur::ajouter_courbes() {
+    // Filling is not an edit: the first item would otherwise replace the text and run the
+    // Change rule on its own.
+    const QSignalBlocker silence(combo1_);
+    for (const char* nom : noms_courbes)
+        combo1_->addItem(QString::fromUtf8(nom));
+    combo1_->setCurrentIndex(0);
+    combo1_->setEditText(combo1_->itemText(0));
+}
+
 void PageEgaliseur::remplir_combo1() {
-    {
-        // Filling is not an edit: the first item would otherwise replace the text and
-        // run the Change rule on its own.
-        const QSignalBlocker silence(combo1_);
-        for (const char* nom : noms_courbes)
-            combo1_->addItem(QString::fromUtf8(nom));
-        combo1_->setCurrentIndex(0);
-        combo1_->setEditText(combo1_->itemText(0));
-    }
+    if (attente_)
+        attente_->courbes = true;
+    else
+        ajouter_courbes();
     Combo1_Click();
 }
 
@@ -172,6 +190,8 @@ void PageEgaliseur::remplir_egal_defaut() {
 }
 
 int PageEgaliseur::courbe() const {
+    if (attente_)
+        return attente_->courbes ? 0 : -1; // nothing but the fill changes the text then
     const QString texte = combo1_->currentText();
     for (int i = 0; i < combo1_->count(); ++i)
         if (combo1_->itemText(i) == texte)
@@ -189,7 +209,12 @@ bool PageEgaliseur::maj_fen_aa() {
 
 bool PageEgaliseur::afficher(modele::Valeur v) {
     if (v.champ == &egaliseur_actif) {
-        option1_.selectionner(v.valeur);
+        if (attente_) {
+            attente_->egaliseur = v.valeur;
+            choisir_egaliseur(v.valeur);
+        } else {
+            option1_.selectionner(v.valeur);
+        }
         return true;
     }
     if (v.champ->sorte == modele::Sorte::bande && v.champ->numero == courbe()) {
@@ -200,6 +225,8 @@ bool PageEgaliseur::afficher(modele::Valeur v) {
 }
 
 QWidgetList PageEgaliseur::tabulation() const {
+    if (attente_)
+        return {};
     QWidgetList l{combo1_};
     for (BarreVerticale* barre : vscroll1_)
         l << barre;
@@ -207,9 +234,31 @@ QWidgetList PageEgaliseur::tabulation() const {
     return l;
 }
 
+void PageEgaliseur::choisir_egaliseur(int k) {
+    statut_(texte_non_enregistre);
+    modele::changer(tampon_, egaliseur_actif, k);
+}
+
 void PageEgaliseur::montrer_bande(int b, int v) {
-    VScroll1(b)->setValue(v);
-    Label2(b)->setText(QString::number(v));
+    const auto i = static_cast<std::size_t>(b);
+    if (attente_) {
+        // As the slider: its rule runs when its value changes.
+        if (attente_->bandes[i] != v) {
+            attente_->bandes[i] = v;
+            VScroll1_Change(b, v);
+        }
+    } else {
+        vscroll1_[i]->setValue(v);
+    }
+    ecrire_valeur(b, QString::number(v));
+}
+
+void PageEgaliseur::ecrire_valeur(int b, const QString& texte) {
+    const auto i = static_cast<std::size_t>(b);
+    if (attente_)
+        attente_->valeurs[i] = texte;
+    else
+        label2_[i]->setText(texte);
 }
 
 bool PageEgaliseur::charger_courbe() {
@@ -229,7 +278,7 @@ bool PageEgaliseur::charger_courbe() {
     }
     if (refusees.isEmpty())
         return true;
-    const QString courbe_nom = combo1_->itemText(p);
+    const QString courbe_nom = QString::fromUtf8(noms_courbes[p]);
     if (refusees.size() == 1)
         Messages::afficher(this, QStringLiteral("La bande %1 de la courbe \"%2\" ne peut pas être "
                                                 "affichée (de -12 à 20) : elle reste inchangée.")
@@ -243,7 +292,7 @@ bool PageEgaliseur::charger_courbe() {
 }
 
 void PageEgaliseur::VScroll1_Change(int b, int v) {
-    Label2(b)->setText(QString::number(v));
+    ecrire_valeur(b, QString::number(v));
     const int p = courbe();
     if (p < 0)
         return; // the move reaches no curve, so there is nothing unsaved to report
@@ -265,7 +314,7 @@ void PageEgaliseur::raz_egali_Click() {
 }
 
 void PageEgaliseur::mettre_bande(int b, int v) {
-    BarreVerticale* barre = VScroll1(b);
+    BarreVerticale* barre = vscroll1_[static_cast<std::size_t>(b)];
     if (barre->value() != v) {
         barre->setValue(v); // its rule writes the band
         return;

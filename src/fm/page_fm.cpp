@@ -206,11 +206,17 @@ QColor PageFm::couleur_suivante() {
 }
 
 PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
-    : QGroupBox(QStringLiteral("Fréquences FM"), fenetre), tampon_(tampon),
-      statut_(std::move(statut)), option2_(this) {
+    : PageDifferee(QStringLiteral("Fréquences FM"), fenetre), tampon_(tampon),
+      statut_(std::move(statut)), option2_(this), villes_(new ModeleVilles(this)) {
     setObjectName(QStringLiteral("Freq_FM"));
     setGeometry(tw(0, 1200, 6855, 5055));
     fond(this, couleur_bgr(0x00FFFFC0));
+    attente_ = std::make_unique<EnAttente>();
+    hide();
+}
+
+void PageFm::construire_controles() {
+    const std::unique_ptr<EnAttente> attente = std::exchange(attente_, nullptr);
 
     for (int k = 0; k < champs::nb_presets; ++k) {
         const int haut = 240 + 240 * k;
@@ -219,7 +225,7 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
         numero->setGeometry(tw(120, haut, 255, 255));
         fond(numero, couleur_suivante());
 
-        auto* boite = new QLineEdit(this);
+        auto* boite = new QLineEdit(attente->frequences[static_cast<std::size_t>(k)], this);
         boite->setObjectName(QStringLiteral("Text1_%1").arg(k));
         boite->setGeometry(tw(480, haut, 975, 285));
         boite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -239,7 +245,7 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
         bouton->resize(std::max(bouton->width(), indicateur + 2), bouton->height());
         bouton->setAccessibleName(QStringLiteral("Présélection %1").arg(k + 1));
     }
-    option2_.bouton(0)->setChecked(true);
+    option2_.bouton(attente->preset)->setChecked(true);
     option2_.definir_regle([this](int k) { choisir_preset(k); });
 
     enreg_f_fm_ = new BoutonMultiligne(QStringLiteral("    valide les fréquences FM"), this);
@@ -253,8 +259,12 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     combo2_->setLineEdit(ligne);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setCompleter(nullptr);
-    villes_ = new ModeleVilles(combo2_);
+    // As the model's rows came: the first one chosen once there are any.
     combo2_->setModel(villes_);
+    if (attente->ville >= 0)
+        combo2_->setCurrentIndex(attente->ville);
+    // A fill or a look-up that lets events run may be under way.
+    combo2_->setUpdatesEnabled(!remplissage_en_cours_);
     combo2_->setGeometry(tw(3360, 360, 3132, 315));
     combo2_->setAccessibleName(QStringLiteral("Ville"));
     ligne->setAccessibleName(QStringLiteral("Ville"));
@@ -269,6 +279,8 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
     list1_->setUniformItemSizes(true);
     list1_->setAccessibleName(QStringLiteral("Stations"));
+    list1_->addItems(attente->stations);
+    list1_->setUpdatesEnabled(!recherche_en_cours_);
     list1_->installEventFilter(this);
     connect(list1_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* station) { transferer(station); });
@@ -280,23 +292,26 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     aide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     aide->setGeometry(tw(360, 4080, 6135, 855));
     fond(aide, couleur_suivante());
-
-    hide();
 }
 
-QLineEdit* PageFm::Text1(int k) const {
+QLineEdit* PageFm::Text1(int k) {
+    construire();
     return text1_.at(static_cast<std::size_t>(k));
 }
 GroupeOptions& PageFm::Option2() {
+    construire();
     return option2_;
 }
-QComboBox* PageFm::Combo2() const {
+QComboBox* PageFm::Combo2() {
+    construire();
     return combo2_;
 }
-QListWidget* PageFm::List1() const {
+QListWidget* PageFm::List1() {
+    construire();
     return list1_;
 }
-QPushButton* PageFm::enreg_f_fm() const {
+QPushButton* PageFm::enreg_f_fm() {
+    construire();
     return enreg_f_fm_;
 }
 int PageFm::case_fm() const {
@@ -308,13 +323,26 @@ std::string PageFm::chemin_stations() const {
 
 bool PageFm::afficher(modele::Valeur v) {
     switch (v.champ->sorte) {
-    case modele::Sorte::frequence:
-        Text1(v.champ->numero)
-            ->setText(QString::fromStdString(
-                modele::texte(*v.champ, v.valeur, QLocale().decimalPoint().toStdString())));
+    case modele::Sorte::frequence: {
+        const QString texte = QString::fromStdString(
+            modele::texte(*v.champ, v.valeur, QLocale().decimalPoint().toStdString()));
+        const auto k = static_cast<std::size_t>(v.champ->numero);
+        if (!attente_) {
+            text1_[k]->setText(texte);
+        } else if (attente_->frequences[k] != texte) {
+            // As the box: its rule runs when its text changes.
+            attente_->frequences[k] = texte;
+            statut_(texte_non_enregistre);
+        }
         return true;
+    }
     case modele::Sorte::preset_choisi:
-        option2_.selectionner(v.valeur);
+        if (attente_) {
+            attente_->preset = v.valeur;
+            choisir_preset(v.valeur);
+        } else {
+            option2_.selectionner(v.valeur);
+        }
         return true;
     default:
         return false;
@@ -323,14 +351,16 @@ bool PageFm::afficher(modele::Valeur v) {
 
 QWidgetList PageFm::tabulation() const {
     QWidgetList l;
-    for (int k = 0; k < champs::nb_presets; ++k)
-        l << Text1(k) << option2_.bouton(k);
+    if (attente_)
+        return l;
+    for (std::size_t k = 0; k < text1_.size(); ++k)
+        l << text1_[k] << option2_.bouton(static_cast<int>(k));
     l << enreg_f_fm_ << combo2_ << list1_;
     return l;
 }
 
 void PageFm::colorer(int k, const QColor& c) {
-    QLineEdit* boite = Text1(k);
+    QLineEdit* boite = text1_.at(static_cast<std::size_t>(k));
     QPalette p = boite->palette();
     p.setColor(QPalette::Base, c);
     boite->setPalette(p);
@@ -338,7 +368,7 @@ void PageFm::colorer(int k, const QColor& c) {
 
 bool PageFm::eventFilter(QObject* objet, QEvent* evenement) {
     for (int k = 0; k < champs::nb_presets; ++k) {
-        if (objet != Text1(k))
+        if (objet != text1_[static_cast<std::size_t>(k)])
             continue;
         switch (evenement->type()) {
         case QEvent::MouseButtonPress:
@@ -383,7 +413,8 @@ void PageFm::transferer(const QListWidgetItem* station) {
     if (!station)
         return;
     const QByteArray ligne = station->text().toUtf8();
-    Text1(case_fm_)->setText(qtexte(extrait2(Vue8(ligne.constData(), ligne.size()))));
+    text1_.at(static_cast<std::size_t>(case_fm_))
+        ->setText(qtexte(extrait2(Vue8(ligne.constData(), ligne.size()))));
     const int ancienne = case_fm_;
     case_fm_ = (case_fm_ + 1) % champs::nb_presets;
     colorer(case_fm_, couleur_suivante());
@@ -397,7 +428,7 @@ void PageFm::choisir_preset(int k) {
 
 void PageFm::valider() {
     for (int i = 0; i < champs::nb_presets; ++i) {
-        const auto khz = texte_freq(Text1(i)->text().toStdString());
+        const auto khz = texte_freq(text1_.at(static_cast<std::size_t>(i))->text().toStdString());
         if (!khz) {
             Messages::afficher(this, QStringLiteral("mauvaise valeur pour la fréquence ") +
                                          QLatin1Char(' ') + QString::number(i + 1));
@@ -418,7 +449,7 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
     chemin_stations_ = dossier_programme + std::string(nom_liste_stations);
     if (lues && lues->chemin != chemin_stations_)
         lues.reset(); // read for another folder
-    combo2_->clear();
+    vider_villes();
     std::optional<Echec> echec;
     std::string retenu;
     if (lues) {
@@ -439,7 +470,8 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         villes_->villes().reserver(lecteur.taille());
         const QPointer<PageFm> garde(this);
         remplissage_en_cours_ = true;
-        combo2_->setUpdatesEnabled(false);
+        if (combo2_)
+            combo2_->setUpdatesEnabled(false);
         QElapsedTimer minuteur;
         minuteur.start();
         unsigned lus = 0;
@@ -461,25 +493,61 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
         villes_->publier();
         echec = lecteur.echec();
         lecteur.fermer();
-        combo2_->setUpdatesEnabled(true);
+        if (combo2_)
+            combo2_->setUpdatesEnabled(true);
         remplissage_en_cours_ = false;
         retenu = std::move(recueil.retenu());
     }
     if (echec) {
-        combo2_->clear();
+        vider_villes();
         Messages::afficher(this, QStringLiteral("La liste des stations %1 ne peut pas être "
                                                 "lue : %2. Le choix de la ville reste vide.")
                                      .arg(nom_affiche(chemin_stations_), raison(*echec)));
         return;
     }
-    if (combo2_->count() == 0) {
+    if (villes_->rowCount() == 0) {
         Messages::afficher(this, QStringLiteral("La liste des stations %1 ne contient aucune "
                                                 "ville. Le choix de la ville reste vide.")
                                      .arg(nom_affiche(chemin_stations_)));
         return;
     }
-    combo2_->setCurrentIndex(0);
+    choisir_ville(0);
     rechercher_ville(std::move(retenu));
+}
+
+int PageFm::ville_choisie() const {
+    return attente_ ? attente_->ville : combo2_->currentIndex();
+}
+
+void PageFm::choisir_ville(int ligne) {
+    if (attente_)
+        attente_->ville = ligne;
+    else
+        combo2_->setCurrentIndex(ligne);
+}
+
+void PageFm::vider_villes() {
+    if (!attente_) {
+        combo2_->clear();
+        return;
+    }
+    // What the combo box's clear() does: its rows removed through the model.
+    villes_->removeRows(0, villes_->rowCount(), {});
+    attente_->ville = -1;
+}
+
+void PageFm::vider_stations() {
+    if (attente_)
+        attente_->stations.clear();
+    else
+        list1_->clear();
+}
+
+void PageFm::ajouter_station(const QString& station) {
+    if (attente_)
+        attente_->stations << station;
+    else
+        list1_->addItem(station);
 }
 
 QString PageFm::texte_inutilisable(const Echec& e) const {
@@ -489,20 +557,21 @@ QString PageFm::texte_inutilisable(const Echec& e) const {
 }
 
 void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {
-    if (remplissage_en_cours_ || chemin_stations_.empty() || combo2_->currentIndex() < 0)
+    if (remplissage_en_cours_ || chemin_stations_.empty() || ville_choisie() < 0)
         return;
-    ville_demandee_ = combo2_->currentIndex();
+    ville_demandee_ = ville_choisie();
     if (recherche_en_cours_) {
         relancer_ = true;
         return;
     }
     const QPointer<PageFm> garde(this);
     recherche_en_cours_ = true;
-    list1_->setUpdatesEnabled(false);
+    if (list1_)
+        list1_->setUpdatesEnabled(false);
     QElapsedTimer minuteur;
     do {
         relancer_ = false;
-        list1_->clear();
+        vider_stations();
         std::string retenu;
         minuteur.start();
         unsigned lus = 0;
@@ -558,14 +627,15 @@ void PageFm::rechercher_ville(std::optional<std::string> deja_retenu) {
         }
         lus = 0;
         for (const std::string& station : lignes_stations(Vue8(retenu))) {
-            list1_->addItem(qtexte(station));
+            ajouter_station(qtexte(station));
             if (pause(station.size()))
                 break;
         }
         if (!garde)
             return;
     } while (relancer_);
-    list1_->setUpdatesEnabled(true);
+    if (list1_)
+        list1_->setUpdatesEnabled(true);
     recherche_en_cours_ = false;
 }
 

@@ -8,11 +8,13 @@
 #include "settings/tampon.h"
 #include "stations/villes.h"
 #include "ui/controles.h"
+#include "ui/page_differee.h"
 
-#include <QGroupBox>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,23 +30,24 @@ namespace ibead {
 class ModeleVilles;
 class Plateforme;
 
-class PageFm : public QGroupBox {
+class PageFm : public PageDifferee {
     Q_OBJECT
 public:
-    // The frame `Freq_FM`, placed in the window's page area, hidden.
+    // The frame `Freq_FM`, placed in the window's page area, hidden; its controls are built
+    // when it is first shown or one of them is asked for.
     PageFm(QWidget* fenetre, Tampon& tampon, Statut statut);
 
-    QLineEdit* Text1(int k) const;
+    QLineEdit* Text1(int k);
     GroupeOptions& Option2(); // num_preset_fm; its rule copies the preset into freq_courante
-    QComboBox* Combo2() const;
-    QListWidget* List1() const;
-    QPushButton* enreg_f_fm() const;
+    QComboBox* Combo2();
+    QListWidget* List1();
+    QPushButton* enreg_f_fm();
     int case_fm() const;
 
     // A field of the load by its control, whose rules run: a preset's frequency in its box,
     // the preset in use in Option2; false for a field of another page.
     bool afficher(modele::Valeur v);
-    // The page's controls in their Tab order.
+    // The page's controls in their Tab order; none while they are not built.
     QWidgetList tabulation() const;
 
     // Start-up: sets chemin_stations from the program folder (ending with its separator),
@@ -63,6 +66,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void construire_controles() override;
 
 private:
     void choisir_case(int k);
@@ -73,6 +77,12 @@ private:
     // when its record was found already.
     void rechercher_ville(std::optional<std::string> deja_retenu = std::nullopt);
     void colorer(int k, const QColor& c);
+    // Combo2's chosen town (-1: none), and a choice made by the program, which runs no rule.
+    int ville_choisie() const;
+    void choisir_ville(int ligne);
+    void vider_villes();
+    void vider_stations();
+    void ajouter_station(const QString& station);
     // The message of a list that cannot be opened.
     QString texte_inutilisable(const Echec& e) const;
 
@@ -95,6 +105,16 @@ private:
     bool recherche_en_cours_ = false;
     bool relancer_ = false;
     int ville_demandee_ = -1;
+
+    // What the controls show while they are not built: only the load and the town list
+    // change it then.
+    struct EnAttente {
+        std::array<QString, 15> frequences; // the boxes
+        int preset = 0;                     // Option2's chosen button
+        int ville = -1;                     // Combo2's chosen town
+        QStringList stations;               // List1
+    };
+    std::unique_ptr<EnAttente> attente_; // null once they are built
 };
 
 } // namespace ibead

@@ -29,6 +29,7 @@ private:
 void TestDisposition::initTestCase() {
     f = std::make_unique<Fenetre>();
     QVERIFY(f->demarrer_et_montrer());
+    f->construire_pages();
 }
 
 void TestDisposition::cleanupTestCase() {

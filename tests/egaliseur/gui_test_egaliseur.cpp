@@ -122,8 +122,10 @@ void TestEgaliseur::depart() {
     QCOMPARE(page->palette().color(QPalette::Window), mauve);
     QVERIFY(page->autoFillBackground());
 
-    QComboBox* c = page->findChild<QComboBox*>("Combo1");
-    QCOMPARE(c, page->Combo1());
+    // Hidden, the page has built none of its controls; asking for one builds them all.
+    QVERIFY(page->findChildren<QWidget*>().isEmpty());
+    QComboBox* c = page->Combo1();
+    QCOMPARE(page->findChild<QComboBox*>("Combo1"), c);
     QVERIFY(c->isEditable());
     QCOMPARE(c->insertPolicy(), QComboBox::NoInsert);
     QCOMPARE(c->currentText(), QStringLiteral("Combo1"));

@@ -9,8 +9,6 @@
 
 #include <QLocale>
 
-#include <random>
-
 using namespace essai;
 using namespace fiab;
 using ibead::modele::Champ;
@@ -27,22 +25,6 @@ namespace {
 
 constexpr std::uint32_t graine = 20270104;
 constexpr int nb_fichiers = 400;
-
-// Random bytes, most fields then given a value their control can show: a file whose load
-// goes far, and stops now and then.
-Tampon aleatoire(std::mt19937& alea) {
-    Tampon t;
-    for (auto& o : t) {
-        o = static_cast<std::uint8_t>(alea());
-    }
-    for (const Champ& c : ibead::modele::table) {
-        if (alea() % 50 != 0) {
-            std::uniform_int_distribution<int> d(c.min, c.max);
-            ibead::modele::changer(t, c, d(alea));
-        }
-    }
-    return t;
-}
 
 // A file whose every field shows otherwise than in `t`: after it, a field that the load of
 // `t` does not reach keeps a text of its own.

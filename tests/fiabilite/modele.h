@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ template <class T> T* page(ibead::Form1& f) {
 }
 
 constexpr int nb_groupes = 11;
+
+// Random bytes, most fields then given a value their control can show: a file whose load
+// goes far, and stops now and then.
+inline Tampon aleatoire(std::mt19937& alea) {
+    Tampon t;
+    for (auto& o : t) {
+        o = static_cast<std::uint8_t>(alea());
+    }
+    for (const ibead::modele::Champ& c : ibead::modele::table) {
+        if (alea() % 50 != 0) {
+            std::uniform_int_distribution<int> d(c.min, c.max);
+            ibead::modele::changer(t, c, d(alea));
+        }
+    }
+    return t;
+}
 
 // What the controls show, in the order the load sets them.
 struct Affichage {

@@ -127,11 +127,18 @@ QString Fenetre::baladeur(const Tampon& t, const QString& nom) {
     return lecteur(nom, QStringLiteral("settings.dat"), octets(t));
 }
 
-bool Fenetre::demarrer(ibead::Plateforme* autre) {
+bool Fenetre::demarrer(ibead::Plateforme* autre, bool pages_d_abord) {
     ibead::Plateforme& p = autre != nullptr ? *autre : *factice;
     // The list read while the window is built, as lancer has it.
     form = std::make_unique<ibead::Form1>(p, ibead::lire_villes_en_avance(p));
+    if (pages_d_abord)
+        construire_pages();
     return form->Form_Load();
+}
+
+void Fenetre::construire_pages() const {
+    for (ibead::PageDifferee* page : form->findChildren<ibead::PageDifferee*>())
+        page->construire();
 }
 
 bool Fenetre::montrer() {

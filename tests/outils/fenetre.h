@@ -20,6 +20,7 @@
 #include "settings/encodages.h"
 #include "settings/modele.h"
 #include "settings/tampon.h"
+#include "ui/page_differee.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -145,8 +146,9 @@ public:
     QString baladeur(const Tampon& t = image(valeurs_a), const QString& nom = QStringLiteral("d0"));
 
     // The window built over `autre` (the fake platform by default) and started as the
-    // program does; true when it may be shown.
-    bool demarrer(ibead::Plateforme* autre = nullptr);
+    // program does; true when it may be shown. With `pages_d_abord`, every page's controls
+    // are built before the start-up, as if each page had been shown.
+    bool demarrer(ibead::Plateforme* autre = nullptr, bool pages_d_abord = false);
     // Shows it and waits until it is on screen.
     bool montrer();
     // Both: true when it is on screen.
@@ -154,9 +156,15 @@ public:
     // A player holding `t`, then the window opened over it.
     bool demarrer_et_montrer(const Tampon& t = image(valeurs_a));
 
+    // A control by name. One that is not there yet may be on a page that builds its
+    // controls when first shown: the pages build theirs then.
     template <class T = QWidget> T* controle(const QString& nom) const {
+        if (T* w = form->findChild<T*>(nom))
+            return w;
+        construire_pages();
         return form->findChild<T*>(nom);
     }
+    void construire_pages() const;
     QPushButton* bouton(const char* nom) const {
         return controle<QPushButton>(QString::fromLatin1(nom));
     }
