@@ -14,6 +14,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 using namespace essai;
 
 class TestDemarrage : public QObject {
@@ -30,6 +34,7 @@ private slots:
     void racine_en_texte_brut_et_abregee_au_milieu();
     void statut_de_sortie();
     void racine_entouree_d_espaces();
+    void evenements_apres_un_lecteur_lent();
 };
 
 namespace {
@@ -362,4 +367,30 @@ void TestDemarrage::racine_entouree_d_espaces() {
 }
 
 QTEST_MAIN(TestDemarrage)
+// The scan lets pending events run: after a drive slow to answer, before the next one is
+// asked.
+void TestDemarrage::evenements_apres_un_lecteur_lent() {
+    Fenetre b;
+    const QString lent = b.lecteur(QStringLiteral("d0"));
+    b.lecteur(QStringLiteral("d1"));
+    b.baladeur(image(valeurs_a), QStringLiteral("d2"));
+    QStringList listes;
+    b.plateforme.panne = [&](const std::string& operation,
+                             const std::string& chemin) -> std::optional<ibead::Echec> {
+        if (operation == "lister") {
+            listes << QString::fromStdString(chemin);
+            if (listes.size() == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return std::nullopt;
+    };
+    std::optional<QStringList> vus; // what was listed when the event ran
+    QTimer::singleShot(0, [&] { vus = listes; });
+    QVERIFY(b.demarrer());
+    QVERIFY(vus.has_value());
+    QVERIFY2(!vus->isEmpty(), "the event ran before the scan");
+    for (const QString& chemin : *vus)
+        QVERIFY2(chemin.startsWith(lent), qPrintable(vus->join(QLatin1Char(' '))));
+}
+
 #include "gui_test_demarrage.moc"
