@@ -151,12 +151,13 @@ std::vector<std::string> PlateformeLinux::lecteurs() {
 }
 
 Resultat<std::string> PlateformeLinux::dossier_courant(const std::string& lecteur) {
-    // Opening is the probe: a mount point that cannot be opened is a drive not ready.
-    DIR* d = ::opendir(lecteur.c_str());
-    if (d == nullptr) {
+    // Opening is the probe: a mount point that cannot be opened is a drive not ready. Opened
+    // as opendir opens it, without the status opendir then asks for its buffer.
+    const int fd = ::open(lecteur.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) {
         return echec_errno(Etape::dossier, errno);
     }
-    ::closedir(d);
+    ::close(fd);
     std::string dossier = lecteur;
     if (dossier.empty() || dossier.back() != '/') {
         dossier.push_back('/');
