@@ -259,7 +259,8 @@ void PageFm::construire_controles() {
     combo2_->setLineEdit(ligne);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setCompleter(nullptr);
-    // As the model's rows came: the first one chosen once there are any.
+    // Given the model, the combo box chooses its first row if there is one, as the first
+    // rows of a fill did; a town the fill chose since is chosen again.
     combo2_->setModel(villes_);
     if (attente->ville >= 0)
         combo2_->setCurrentIndex(attente->ville);
