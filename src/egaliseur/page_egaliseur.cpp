@@ -45,13 +45,12 @@ PageEgaliseur::PageEgaliseur(QWidget* fenetre, Tampon& tampon, Statut statut)
     setObjectName(QStringLiteral("egaliseur"));
     setGeometry(tw(0, 1200, 6855, 5055));
     fond(this, couleur_page);
-    attente_ = std::make_unique<EnAttente>();
-    attente_->valeurs.fill(QStringLiteral("_"));
+    attente_.valeurs.fill(QStringLiteral("_"));
     hide();
 }
 
 void PageEgaliseur::construire_controles() {
-    const std::unique_ptr<EnAttente> attente = std::exchange(attente_, nullptr);
+    const EnAttente attente = std::exchange(attente_, {});
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -84,7 +83,7 @@ void PageEgaliseur::construire_controles() {
 
         const modele::Champ& bande = modele::bande(0, b);
         const auto i = static_cast<std::size_t>(b);
-        auto* barre = new BarreVerticale(bande.min, bande.max, attente->bandes[i], this);
+        auto* barre = new BarreVerticale(bande.min, bande.max, attente.bandes[i], this);
         barre->setObjectName(QStringLiteral("VScroll1_%1").arg(b));
         barre->setAccessibleName(QStringLiteral("Bande ") + nom_bande);
         barre->setGeometry(tw(gauche, 840, 300, 3500));
@@ -92,7 +91,7 @@ void PageEgaliseur::construire_controles() {
                 [this, b](int v) { VScroll1_Change(b, v); });
         vscroll1_[i] = barre;
 
-        auto* valeur = new QLabel(attente->valeurs[i], this);
+        auto* valeur = new QLabel(attente.valeurs[i], this);
         valeur->setObjectName(QStringLiteral("Label2_%1").arg(b));
         valeur->setTextFormat(Qt::PlainText);
         valeur->setAlignment(Qt::AlignCenter);
@@ -118,9 +117,9 @@ void PageEgaliseur::construire_controles() {
             tw(4800, 600 + 360 * k, 1815, 255));
         couleur_option(bouton, couleur_page);
     }
-    option1_.bouton(attente->egaliseur)->setChecked(true);
+    option1_.bouton(attente.egaliseur)->setChecked(true);
     option1_.definir_regle([this](int k) { choisir_egaliseur(k); });
-    if (attente->courbes)
+    if (attente.courbes)
         ajouter_courbes();
 
     // Choosing an item also puts its text in the edit field, just before `activated`:
@@ -175,8 +174,8 @@ void PageEgaliseur::ajouter_courbes() {
 }
 
 void PageEgaliseur::remplir_combo1() {
-    if (attente_)
-        attente_->courbes = true;
+    if (!construite())
+        attente_.courbes = true;
     else
         ajouter_courbes();
     Combo1_Click();
@@ -190,8 +189,8 @@ void PageEgaliseur::remplir_egal_defaut() {
 }
 
 int PageEgaliseur::courbe() const {
-    if (attente_)
-        return attente_->courbes ? 0 : -1; // nothing but the fill changes the text then
+    if (!construite())
+        return attente_.courbes ? 0 : -1; // nothing but the fill changes the text then
     const QString texte = combo1_->currentText();
     for (int i = 0; i < combo1_->count(); ++i)
         if (combo1_->itemText(i) == texte)
@@ -209,8 +208,8 @@ bool PageEgaliseur::maj_fen_aa() {
 
 bool PageEgaliseur::afficher(modele::Valeur v) {
     if (v.champ == &egaliseur_actif) {
-        if (attente_) {
-            attente_->egaliseur = v.valeur;
+        if (!construite()) {
+            attente_.egaliseur = v.valeur;
             choisir_egaliseur(v.valeur);
         } else {
             option1_.selectionner(v.valeur);
@@ -225,7 +224,7 @@ bool PageEgaliseur::afficher(modele::Valeur v) {
 }
 
 QWidgetList PageEgaliseur::tabulation() const {
-    if (attente_)
+    if (!construite())
         return {};
     QWidgetList l{combo1_};
     for (BarreVerticale* barre : vscroll1_)
@@ -241,10 +240,10 @@ void PageEgaliseur::choisir_egaliseur(int k) {
 
 void PageEgaliseur::montrer_bande(int b, int v) {
     const auto i = static_cast<std::size_t>(b);
-    if (attente_) {
+    if (!construite()) {
         // As the slider: its rule runs when its value changes.
-        if (attente_->bandes[i] != v) {
-            attente_->bandes[i] = v;
+        if (attente_.bandes[i] != v) {
+            attente_.bandes[i] = v;
             VScroll1_Change(b, v);
         }
     } else {
@@ -255,8 +254,8 @@ void PageEgaliseur::montrer_bande(int b, int v) {
 
 void PageEgaliseur::ecrire_valeur(int b, const QString& texte) {
     const auto i = static_cast<std::size_t>(b);
-    if (attente_)
-        attente_->valeurs[i] = texte;
+    if (!construite())
+        attente_.valeurs[i] = texte;
     else
         label2_[i]->setText(texte);
 }

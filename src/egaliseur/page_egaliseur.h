@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -85,14 +84,15 @@ private:
     std::array<QLabel*, 5> label2_{};
     bool edition_ = false; // the last text change came from the keyboard
 
-    // What the controls show while they are not built: only the load changes it then.
+    // What the controls show while they are not built (construite()): only the load
+    // changes it then.
     struct EnAttente {
         int egaliseur = 0;                // Option1's chosen button
         bool courbes = false;             // Combo1 filled, its first curve chosen
         std::array<int, 5> bandes{};      // the sliders
         std::array<QString, 5> valeurs{}; // their labels
     };
-    std::unique_ptr<EnAttente> attente_; // null once they are built
+    EnAttente attente_; // emptied once they are built
 };
 
 } // namespace ibead

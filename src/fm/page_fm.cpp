@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace ibead {
@@ -211,12 +212,11 @@ PageFm::PageFm(QWidget* fenetre, Tampon& tampon, Statut statut)
     setObjectName(QStringLiteral("Freq_FM"));
     setGeometry(tw(0, 1200, 6855, 5055));
     fond(this, couleur_bgr(0x00FFFFC0));
-    attente_ = std::make_unique<EnAttente>();
     hide();
 }
 
 void PageFm::construire_controles() {
-    const std::unique_ptr<EnAttente> attente = std::exchange(attente_, nullptr);
+    const EnAttente attente = std::exchange(attente_, {});
 
     for (int k = 0; k < champs::nb_presets; ++k) {
         const int haut = 240 + 240 * k;
@@ -225,7 +225,7 @@ void PageFm::construire_controles() {
         numero->setGeometry(tw(120, haut, 255, 255));
         fond(numero, couleur_suivante());
 
-        auto* boite = new QLineEdit(attente->frequences[static_cast<std::size_t>(k)], this);
+        auto* boite = new QLineEdit(attente.frequences[static_cast<std::size_t>(k)], this);
         boite->setObjectName(QStringLiteral("Text1_%1").arg(k));
         boite->setGeometry(tw(480, haut, 975, 285));
         boite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -245,7 +245,7 @@ void PageFm::construire_controles() {
         bouton->resize(std::max(bouton->width(), indicateur + 2), bouton->height());
         bouton->setAccessibleName(QStringLiteral("Présélection %1").arg(k + 1));
     }
-    option2_.bouton(attente->preset)->setChecked(true);
+    option2_.bouton(attente.preset)->setChecked(true);
     option2_.definir_regle([this](int k) { choisir_preset(k); });
 
     enreg_f_fm_ = new BoutonMultiligne(QStringLiteral("    valide les fréquences FM"), this);
@@ -262,8 +262,8 @@ void PageFm::construire_controles() {
     // Given the model, the combo box chooses its first row if there is one, as the first
     // rows of a fill did; a town the fill chose since is chosen again.
     combo2_->setModel(villes_);
-    if (attente->ville >= 0)
-        combo2_->setCurrentIndex(attente->ville);
+    if (attente.ville >= 0)
+        combo2_->setCurrentIndex(attente.ville);
     // A fill or a look-up that lets events run may be under way.
     combo2_->setUpdatesEnabled(!remplissage_en_cours_);
     combo2_->setGeometry(tw(3360, 360, 3132, 315));
@@ -280,7 +280,7 @@ void PageFm::construire_controles() {
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
     list1_->setUniformItemSizes(true);
     list1_->setAccessibleName(QStringLiteral("Stations"));
-    list1_->addItems(attente->stations);
+    list1_->addItems(attente.stations);
     list1_->setUpdatesEnabled(!recherche_en_cours_);
     list1_->installEventFilter(this);
     connect(list1_, &QListWidget::itemDoubleClicked, this,
@@ -328,18 +328,18 @@ bool PageFm::afficher(modele::Valeur v) {
         const QString texte = QString::fromStdString(
             modele::texte(*v.champ, v.valeur, QLocale().decimalPoint().toStdString()));
         const auto k = static_cast<std::size_t>(v.champ->numero);
-        if (!attente_) {
+        if (construite()) {
             text1_[k]->setText(texte);
-        } else if (attente_->frequences[k] != texte) {
+        } else if (attente_.frequences[k] != texte) {
             // As the box: its rule runs when its text changes.
-            attente_->frequences[k] = texte;
+            attente_.frequences[k] = texte;
             statut_(texte_non_enregistre);
         }
         return true;
     }
     case modele::Sorte::preset_choisi:
-        if (attente_) {
-            attente_->preset = v.valeur;
+        if (!construite()) {
+            attente_.preset = v.valeur;
             choisir_preset(v.valeur);
         } else {
             option2_.selectionner(v.valeur);
@@ -352,7 +352,7 @@ bool PageFm::afficher(modele::Valeur v) {
 
 QWidgetList PageFm::tabulation() const {
     QWidgetList l;
-    if (attente_)
+    if (!construite())
         return l;
     for (std::size_t k = 0; k < text1_.size(); ++k)
         l << text1_[k] << option2_.bouton(static_cast<int>(k));
@@ -517,36 +517,36 @@ void PageFm::remplir_villes(Plateforme& plateforme, const std::string& dossier_p
 }
 
 int PageFm::ville_choisie() const {
-    return attente_ ? attente_->ville : combo2_->currentIndex();
+    return construite() ? combo2_->currentIndex() : attente_.ville;
 }
 
 void PageFm::choisir_ville(int ligne) {
-    if (attente_)
-        attente_->ville = ligne;
+    if (!construite())
+        attente_.ville = ligne;
     else
         combo2_->setCurrentIndex(ligne);
 }
 
 void PageFm::vider_villes() {
-    if (!attente_) {
+    if (construite()) {
         combo2_->clear();
         return;
     }
     // What the combo box's clear() does: its rows removed through the model.
     villes_->removeRows(0, villes_->rowCount(), {});
-    attente_->ville = -1;
+    attente_.ville = -1;
 }
 
 void PageFm::vider_stations() {
-    if (attente_)
-        attente_->stations.clear();
+    if (!construite())
+        attente_.stations.clear();
     else
         list1_->clear();
 }
 
 void PageFm::ajouter_station(const QString& station) {
-    if (attente_)
-        attente_->stations << station;
+    if (!construite())
+        attente_.stations << station;
     else
         list1_->addItem(station);
 }

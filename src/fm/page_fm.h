@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -106,15 +105,15 @@ private:
     bool relancer_ = false;
     int ville_demandee_ = -1;
 
-    // What the controls show while they are not built: only the load and the town list
-    // change it then.
+    // What the controls show while they are not built (construite()): only the load and
+    // the town list change it then.
     struct EnAttente {
         std::array<QString, 15> frequences; // the boxes
         int preset = 0;                     // Option2's chosen button
         int ville = -1;                     // Combo2's chosen town
         QStringList stations;               // List1
     };
-    std::unique_ptr<EnAttente> attente_; // null once they are built
+    EnAttente attente_; // emptied once they are built
 };
 
 } // namespace ibead
